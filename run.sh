@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the show and its data, and plays it from the data folder.
+# Without a display it renders the show headless to a video file instead.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./tools/deps.sh
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/release -j"$(nproc)"
+
+program=build/release/app/show
+if [ ! -x "$program" ]; then
+  echo "run.sh: the build succeeded, but the show program is not there yet ($program)."
+  exit 0
+fi
+
+cd data
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "../$program" "$@"
+fi
+mkdir -p ../build/video
+out=../build/video/show.mp4
+"../$program" --headless --capture "$out" "$@"
+echo "run.sh: no display here, so the show was rendered to $(cd ../build/video && pwd)/show.mp4"
