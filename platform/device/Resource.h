@@ -55,6 +55,7 @@ public:
     }
     T* get() const { return object_; }
     T* operator->() const { return object_; }
+    T& operator*() const { return *object_; }
     explicit operator bool() const { return object_ != nullptr; }
     // For out parameters: releases what is held and gives the slot to fill.
     T** put() {
