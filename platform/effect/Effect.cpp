@@ -1,0 +1,237 @@
+// The effect's parameter store and pass control, and effect creation from text or a file.
+#include "platform/effect/Effect.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/effect/EffectCompiler.h"
+
+namespace platform::effect {
+
+using namespace platform::device;
+
+namespace {
+
+std::string formatFloats(const float* values, uint32_t count) {
+    std::string text;
+    char buffer[32];
+    for (uint32_t i = 0; i < count; ++i) {
+        std::snprintf(buffer, sizeof buffer, " %g", values[i]);
+        text += buffer;
+    }
+    return text;
+}
+
+}  // namespace
+
+Effect::Effect(Device& device, std::string path, TechniqueDecl technique, bool hasTechnique)
+    : device_(device), path_(std::move(path)), technique_(std::move(technique)), hasTechnique_(hasTechnique) {
+    device_.addRef();
+}
+
+Effect::~Effect() {
+    log("Effect::release " + path_);
+    for (Parameter& p : parameters_) {
+        if (p.texture) p.texture->release();
+    }
+    for (Program* program : programs_) program->release();
+    device_.release();
+}
+
+const char* Effect::currentTechnique() const {
+    return hasTechnique_ && !technique_.passes.empty() ? technique_.name.c_str() : nullptr;
+}
+
+uint32_t Effect::passCount() const { return currentTechnique() ? static_cast<uint32_t>(programs_.size()) : 0; }
+
+Result Effect::begin(uint32_t* passes, uint32_t flags) {
+    uint32_t count = passCount();
+    if (passes) *passes = count;
+    log("Effect::begin " + std::to_string(flags) + " -> " + std::to_string(count));
+    if (count == 0) return ResultInvalidCall;
+    begun_ = true;
+    activePass_ = -1;
+    return ResultOk;
+}
+
+Result Effect::beginPass(uint32_t pass) {
+    log("Effect::beginPass " + std::to_string(pass));
+    if (!begun_ || pass >= programs_.size()) return ResultInvalidCall;
+    activePass_ = static_cast<int>(pass);
+    Result result = device_.setProgram(programs_[pass]);
+    for (const Parameter& p : parameters_) {
+        Result r = upload(p);
+        if (failed(r) && succeeded(result)) result = r;
+    }
+    for (const RenderStateSetting& s : technique_.passes[pass].states) {
+        Result r = device_.setRenderState(s.state, s.value);
+        if (failed(r) && succeeded(result)) result = r;
+    }
+    return result;
+}
+
+Result Effect::endPass() {
+    log("Effect::endPass");
+    if (activePass_ < 0) return ResultInvalidCall;
+    activePass_ = -1;
+    return ResultOk;
+}
+
+Result Effect::end() {
+    log("Effect::end");
+    if (!begun_) return ResultInvalidCall;
+    begun_ = false;
+    activePass_ = -1;
+    return ResultOk;
+}
+
+Effect::Parameter* Effect::find(const char* name) {
+    if (!name) return nullptr;
+    for (Parameter& p : parameters_) {
+        if (p.decl.name == name) return &p;
+    }
+    return nullptr;
+}
+
+// Uploads one parameter to the active pass's program (textures to their unit).
+Result Effect::upload(const Parameter& p) {
+    Program* program = programs_[static_cast<size_t>(activePass_)];
+    const char* name = p.decl.name.c_str();
+    switch (p.decl.type) {
+        case ParamType::Texture: {
+            Result result = device_.setTexture(p.unit, p.texture);
+            Result sampler = device_.setSamplerState(p.unit, p.decl.sampler);
+            return failed(result) ? result : sampler;
+        }
+        case ParamType::Float4x4: return device_.setProgramMatrix(program, name, p.values.data());
+        default:
+            return device_.setProgramFloats(program, name, p.values.data(), static_cast<uint32_t>(p.values.size()));
+    }
+}
+
+// Logs a setter call; a known parameter reaches the device at once when a pass is active.
+Result Effect::applied(const char* call, const char* name, const std::string& values, Parameter* p) {
+    log(std::string("Effect::") + call + " " + (name ? name : "null") + values + (p ? "" : " -> not declared"));
+    if (!p) return ResultInvalidCall;
+    return activePass_ >= 0 ? upload(*p) : ResultOk;
+}
+
+Result Effect::setFloat(const char* name, float value) { return setFloats("setFloat", name, &value, 1); }
+
+Result Effect::setFloatArray(const char* name, const float* values, uint32_t count) {
+    return setFloats("setFloatArray", name, values, count);
+}
+
+Result Effect::setFloats(const char* call, const char* name, const float* values, uint32_t count) {
+    Parameter* p = find(name);
+    if (p && (p->decl.type == ParamType::Texture || (!values && count > 0))) {
+        log(std::string("Effect::") + call + " " + name + " -> invalid");
+        return ResultInvalidCall;
+    }
+    if (p) std::copy_n(values, std::min<size_t>(count, p->values.size()), p->values.begin());
+    return applied(call, name, values ? formatFloats(values, count) : "", p);
+}
+
+Result Effect::setMatrix(const char* name, const float* rowMajor16) {
+    Parameter* p = find(name);
+    if (p && (p->decl.type != ParamType::Float4x4 || !rowMajor16)) {
+        log(std::string("Effect::setMatrix ") + name + " -> invalid");
+        return ResultInvalidCall;
+    }
+    if (p) std::copy_n(rowMajor16, 16, p->values.begin());
+    return applied("setMatrix", name, rowMajor16 ? formatFloats(rowMajor16, 16) : "", p);
+}
+
+Result Effect::setTexture(const char* name, Texture* texture) {
+    Parameter* p = find(name);
+    if (p && p->decl.type != ParamType::Texture) {
+        log(std::string("Effect::setTexture ") + name + " -> invalid");
+        return ResultInvalidCall;
+    }
+    if (p && p->texture != texture) {
+        if (texture) texture->addRef();
+        if (p->texture) p->texture->release();
+        p->texture = texture;
+    }
+    return applied("setTexture", name, texture ? "" : " null", p);
+}
+
+std::vector<float> Effect::floats(const char* name) const {
+    for (const Parameter& p : parameters_) {
+        if (p.decl.name == name) return p.values;
+    }
+    return {};
+}
+
+void Effect::log(const std::string& entry) {
+    if (CallLog* callLog = device_.callLog()) callLog->add(entry);
+}
+
+Result createEffect(Device& device, const std::string& text, const std::string& path, Effect** out,
+                    std::string* errors) {
+    if (!out) return ResultInvalidCall;
+    *out = nullptr;
+    EffectSource source;
+    std::string parseErrors;
+    if (!parseEffect(text, path, &source, &parseErrors)) {
+        if (errors) *errors = parseErrors;
+        return ResultFail;
+    }
+
+    Effect* effect = new Effect(device, path, source.technique, source.hasTechnique);
+    effect->log("Effect::create " + path);
+    uint32_t unit = 0;
+    for (const ParamDecl& decl : source.params) {
+        Effect::Parameter p;
+        p.decl = decl;
+        p.values = decl.initial;
+        if (decl.type == ParamType::Texture) p.unit = unit++;
+        effect->parameters_.push_back(p);
+    }
+
+    // Every pass is compiled now, so a broken effect fails when it is loaded, not when it is drawn.
+    for (const PassDecl& pass : source.hasTechnique ? source.technique.passes : std::vector<PassDecl>()) {
+        Program* program = nullptr;
+        std::string log;
+        Result result = device.createProgram(passProgram(source, pass, path), &program, &log);
+        if (failed(result) || !program) {
+            if (errors) {
+                *errors = mapCompilerLog(log, path, pass);
+                if (errors->empty()) *errors = path + ": pass " + std::to_string(pass.index) + " could not be built\n";
+            }
+            effect->release();
+            return failed(result) ? result : ResultFail;
+        }
+        effect->programs_.push_back(program);
+        for (const Effect::Parameter& p : effect->parameters_) {
+            if (p.decl.type == ParamType::Texture) device.setProgramSampler(program, p.decl.name.c_str(), p.unit);
+        }
+    }
+    *out = effect;
+    return ResultOk;
+}
+
+Result createEffectFromFile(Device& device, const char* path, Effect** out, std::string* errors) {
+    if (out) *out = nullptr;
+    std::string name = path ? path : "(null)";
+    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file) {
+        if (errors) *errors = name + ": cannot open the effect file (" + std::strerror(errno) + ")\n";
+        return ResultFail;
+    }
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+    bool readFailed = std::ferror(file);
+    std::fclose(file);
+    if (readFailed) {
+        if (errors) *errors = name + ": cannot read the effect file\n";
+        return ResultFail;
+    }
+    return createEffect(device, text, name, out, errors);
+}
+
+}  // namespace platform::effect

@@ -1,0 +1,31 @@
+// Image files as pixels: reading PNG, JPEG, TGA and BMP, and writing PNG.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/device/Result.h"
+
+namespace platform::image {
+
+// The file does not exist or cannot be opened (the system's "file not found" code).
+constexpr device::Result ResultFileNotFound = static_cast<device::Result>(0x80070002u);
+
+// RGBA, 8 bits per channel, top row first, rows packed.
+struct Image {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// Reads an image file. Fails with ResultFileNotFound when the file cannot be opened and with
+// ResultInvalidData when it is not an image this loader reads (corrupt, truncated, unknown format, or
+// larger than 16384 pixels a side); `error` (may be null) then says why, naming the file.
+device::Result loadImage(const char* path, Image* out, std::string* error = nullptr);
+
+// Writes RGBA pixels (top row first, `pitchBytes` per row; 0 means packed) as a PNG file.
+device::Result writePng(const char* path, uint32_t width, uint32_t height, const uint8_t* rgba,
+                        uint32_t pitchBytes = 0);
+
+}  // namespace platform::image
