@@ -1,0 +1,32 @@
+// The music library the engine calls: set up the output, open streams by handle, update, free.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/audio/MusicStream.h"
+
+namespace platform::audio {
+
+using StreamHandle = uint32_t;  // 0 is never a stream
+
+// Sets up audio output. Without any audio device this still succeeds and every stream plays silently
+// on the monotonic clock (a line on standard error says so). False only when already set up.
+bool init();
+
+// Decodes the whole file; 0 when it cannot be opened or decoded (a line on standard error names the
+// file and the cause) or when init has not run.
+StreamHandle openStream(const std::string& path);
+
+// The stream behind a handle; nullptr for 0 and for handles already freed.
+MusicStream* stream(StreamHandle handle);
+
+bool start();   // output is running; streams sound while they play
+bool update();  // once per frame; the whole stream is in memory, so nothing needs feeding
+bool freeStream(StreamHandle handle);
+void shutdown();  // frees every stream left open and releases the output
+
+// How streams are played: "device" for an audio device, "silent" when there is none.
+const char* outputName();
+
+}  // namespace platform::audio
