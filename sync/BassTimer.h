@@ -7,7 +7,7 @@
 namespace show::sync {
 
 class BassTimer : public Timer {
-public:
+  public:
     // The stream is not owned: it outlives the timer and is freed by its opener.
     BassTimer(platform::audio::Channel& stream, float beatsPerMinute, int rowsPerBeat);
 
@@ -21,7 +21,7 @@ public:
     float lengthSeconds() const;  // the length of the whole stream
     float rowsPerSecond() const { return rowsPerSecond_; }
 
-private:
+  private:
     platform::audio::Channel& stream_;
     float rowsPerSecond_;
 };

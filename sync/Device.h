@@ -9,7 +9,7 @@
 namespace show::sync {
 
 class Device {
-public:
+  public:
     explicit Device(std::string baseName) : baseName_(std::move(baseName)) {}
     virtual ~Device() = default;
     Device(const Device&) = delete;
@@ -23,7 +23,7 @@ public:
     // The common prefix of all track file names.
     const std::string& baseName() const { return baseName_; }
 
-private:
+  private:
     std::string baseName_;
 };
 

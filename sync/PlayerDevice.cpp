@@ -17,7 +17,9 @@ Track& PlayerDevice::getTrack(const std::string& name) {
     return track;
 }
 
-bool PlayerDevice::update(float) { return true; }
+bool PlayerDevice::update(float) {
+    return true;
+}
 
 uint32_t PlayerDevice::createTrack(const std::string& name) {
     auto found = trackIndex_.find(name);

@@ -13,7 +13,7 @@
 namespace show::sync {
 
 class PlayerDevice : public Device {
-public:
+  public:
     PlayerDevice(const std::string& baseName, Timer& timer);
 
     Track& getTrack(const std::string& name) override;
@@ -26,7 +26,7 @@ public:
     // "<base>_<name>.track", relative to the working folder.
     std::string trackFileName(const std::string& name) const;
 
-private:
+  private:
     std::map<std::string, uint32_t> trackIndex_;  // name -> position in tracks_
     std::vector<std::unique_ptr<Track>> tracks_;  // in order of creation
     Timer& timer_;                                // held for the device's lifetime; playback ignores it

@@ -4,7 +4,7 @@
 namespace show::sync {
 
 class Timer {
-public:
+  public:
     virtual ~Timer() = default;
     virtual void pause() = 0;
     virtual void play() = 0;  // starts, or resumes where a pause left off

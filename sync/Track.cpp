@@ -32,7 +32,9 @@ float shape(int32_t interpolation, float t) {
 
 }  // namespace
 
-void Track::setKey(uint32_t row, const TrackKey& key) { keys_[row] = key; }
+void Track::setKey(uint32_t row, const TrackKey& key) {
+    keys_[row] = key;
+}
 
 float Track::getValue(float time) const {
     if (keys_.empty()) return 0.0f;
@@ -43,7 +45,8 @@ float Track::getValue(float time) const {
     if (next == keys_.end()) return previous->second.value;
 
     const TrackKey& a = previous->second;
-    if (a.interpolation != Linear && a.interpolation != Cosine && a.interpolation != Quadratic) return a.value;
+    if (a.interpolation != Linear && a.interpolation != Cosine && a.interpolation != Quadratic)
+        return a.value;
 
     uint32_t span = next->first - previous->first;
     float t = static_cast<float>((static_cast<double>(time) - static_cast<double>(previous->first)) /

@@ -20,7 +20,7 @@ struct TrackKey {
 };
 
 class Track {
-public:
+  public:
     // Stores the key at the row, replacing the value and kind of a key already there.
     void setKey(uint32_t row, const TrackKey& key);
     size_t keyCount() const { return keys_.size(); }
@@ -29,7 +29,7 @@ public:
     // The keys in ascending row order, for writers and tools.
     const std::map<uint32_t, TrackKey>& keys() const { return keys_; }
 
-private:
+  private:
     std::map<uint32_t, TrackKey> keys_;
 };
 

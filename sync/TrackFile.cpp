@@ -64,13 +64,14 @@ bool loadTrack(Track& track, const std::string& path) {
             if (report.declaredKeys == 0) {
                 platform::showNotice("loadTrack", path + ": file ends inside its key count; no keys read");
             } else {
-                platform::showNotice("loadTrack", path + ": file ends after " + std::to_string(report.keysRead) +
-                                                      " of " + std::to_string(report.declaredKeys) + " keys");
+                platform::showNotice("loadTrack", path + ": file ends after " +
+                                                      std::to_string(report.keysRead) + " of " +
+                                                      std::to_string(report.declaredKeys) + " keys");
             }
             return true;
         case TrackFileStatus::ReadError:
-            platform::showNotice("loadTrack", path + ": read error after " + std::to_string(report.keysRead) +
-                                                  " keys");
+            platform::showNotice("loadTrack",
+                                 path + ": read error after " + std::to_string(report.keysRead) + " keys");
             return true;
         case TrackFileStatus::Complete:
             break;

@@ -15,10 +15,12 @@ constexpr double kBytesPerSecond = 44100.0 * 4;
 
 // A stream whose position moves only when the test advances it while playing.
 class FakeChannel : public platform::audio::Channel {
-public:
+  public:
     uint64_t position() const override { return position_; }
     uint64_t length() const override { return length_; }
-    float bytesToSeconds(uint64_t bytes) const override { return static_cast<float>(bytes / kBytesPerSecond); }
+    float bytesToSeconds(uint64_t bytes) const override {
+        return static_cast<float>(bytes / kBytesPerSecond);
+    }
     uint64_t secondsToBytes(float seconds) const override {
         return static_cast<uint64_t>(seconds * kBytesPerSecond) / 4 * 4;
     }
@@ -45,7 +47,7 @@ public:
     std::vector<bool> playCalls;
     uint64_t length_ = static_cast<uint64_t>(240 * kBytesPerSecond);
 
-private:
+  private:
     uint64_t position_ = 0;
     ChannelState state_ = platform::audio::Stopped;
 };
@@ -103,8 +105,8 @@ TEST(BassTimer, PauseHoldsTheRowAndPlayResumesWithoutRestart) {
 TEST(BassTimer, OnlyThePlayingStateCountsAsPlaying) {
     FakeChannel stream;
     sync::BassTimer timer(stream, 153.0f, 5);
-    for (ChannelState state :
-         {platform::audio::Stopped, platform::audio::Stalled, platform::audio::Paused, platform::audio::Playing}) {
+    for (ChannelState state : {platform::audio::Stopped, platform::audio::Stalled, platform::audio::Paused,
+                               platform::audio::Playing}) {
         stream.setState(state);
         EXPECT_EQ(timer.isPlaying(), state == platform::audio::Playing) << state;
     }

@@ -12,7 +12,7 @@ namespace {
 using namespace show;
 
 class StillTimer : public sync::Timer {
-public:
+  public:
     void pause() override {}
     void play() override {}
     float getRow() override { return 0.0f; }
@@ -27,7 +27,7 @@ sync::Track trackOf(float value) {
 }
 
 class PlayerDeviceTest : public testing::Test {
-protected:
+  protected:
     StillTimer timer;
     TempDir dir;
     platform::ScopedNoticeRecorder notices;

@@ -6,7 +6,7 @@
 #include <string>
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::random_device random;
         root_ = std::filesystem::temp_directory_path() / ("show_sync_" + std::to_string(random()));
@@ -21,6 +21,6 @@ public:
 
     std::string path(const std::string& name = "") const { return (root_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path root_;
 };

@@ -41,10 +41,11 @@ Bytes fileWith(uint32_t count, std::initializer_list<std::tuple<uint32_t, float,
 }
 
 class TrackFile : public testing::Test {
-protected:
+  protected:
     std::string write(const Bytes& bytes) {
         std::string path = dir.path("t.track");
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return path;
     }
     TempDir dir;
@@ -53,7 +54,8 @@ protected:
 
 TEST_F(TrackFile, ReadsLittleEndianRecordsWithSignExtendedKinds) {
     // Out of row order, a repeated row (the later record wins) and a kind byte of 0xFF.
-    std::string path = write(fileWith(4, {{0x01020304u, 1.5f, 1}, {2, -2.0f, 0xFF}, {9, 7.0f, 2}, {9, 8.0f, 3}}));
+    std::string path =
+        write(fileWith(4, {{0x01020304u, 1.5f, 1}, {2, -2.0f, 0xFF}, {9, 7.0f, 2}, {9, 8.0f, 3}}));
     sync::Track track;
     EXPECT_TRUE(sync::loadTrack(track, path));
     EXPECT_TRUE(notices.notices.empty());
