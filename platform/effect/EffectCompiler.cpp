@@ -96,7 +96,7 @@ bool findPosition(const std::string& line, std::string* lineNumber, std::string*
             }
         } else if (line.compare(pos, 1, "(") == 0) {
             ++pos;
-            if (readNumber(line, &pos, lineNumber) && line.compare(pos, 2, ")") == 0) {
+            if (readNumber(line, &pos, lineNumber) && line.compare(pos, 1, ")") == 0) {
                 ++pos;
                 while (pos < line.size() && line[pos] == ' ') ++pos;
                 if (line.compare(pos, 1, ":") == 0) {
