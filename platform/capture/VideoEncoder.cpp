@@ -1,0 +1,129 @@
+// The ffmpeg pipe: frames go to the encoder's standard input, never through temporary files.
+#include "platform/capture/VideoEncoder.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace platform::capture {
+namespace {
+
+std::vector<std::string> encoderArguments(const VideoSettings& s) {
+    std::vector<std::string> args = {
+        "ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
+        "-f", "rawvideo", "-pix_fmt", "rgba",
+        "-s", std::to_string(s.width) + "x" + std::to_string(s.height),
+        "-r", std::to_string(s.framesPerSecond), "-i", "pipe:0",
+    };
+    if (!s.audioPath.empty()) {
+        args.insert(args.end(), {"-ss", std::to_string(s.audioStartSeconds), "-i", s.audioPath,
+                                 "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a", "192k", "-shortest"});
+    }
+    args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p",
+                             "-movflags", "+faststart", s.outputPath});
+    return args;
+}
+
+}  // namespace
+
+std::string encoderCommandLine(const VideoSettings& settings) {
+    std::string line;
+    for (const std::string& arg : encoderArguments(settings)) {
+        if (!line.empty()) line += ' ';
+        line += arg;
+    }
+    return line;
+}
+
+VideoEncoder::~VideoEncoder() {
+    std::string ignored;
+    close(&ignored);
+}
+
+bool VideoEncoder::open(const VideoSettings& settings, std::string* error) {
+    if (settings.width == 0 || settings.height == 0 || settings.framesPerSecond == 0) {
+        *error = "video capture needs a frame size and a frame rate";
+        return false;
+    }
+    settings_ = settings;
+    std::vector<std::string> args = encoderArguments(settings);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    int fds[2];
+    int status[2];  // closes on a successful exec; carries errno when exec fails
+    if (pipe(fds) != 0 || pipe2(status, O_CLOEXEC) != 0) {
+        *error = std::string("cannot make a pipe for ffmpeg: ") + std::strerror(errno);
+        return false;
+    }
+    pid_t child = fork();
+    if (child < 0) {
+        *error = std::string("cannot start ffmpeg: ") + std::strerror(errno);
+        ::close(fds[0]), ::close(fds[1]), ::close(status[0]), ::close(status[1]);
+        return false;
+    }
+    if (child == 0) {
+        dup2(fds[0], STDIN_FILENO);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        execvp(argv[0], argv.data());
+        int code = errno;
+        (void)!write(status[1], &code, sizeof code);
+        _exit(127);
+    }
+    ::close(fds[0]);
+    ::close(status[1]);
+    int execError = 0;
+    ssize_t got = read(status[0], &execError, sizeof execError);
+    ::close(status[0]);
+    if (got == static_cast<ssize_t>(sizeof execError)) {
+        ::close(fds[1]);
+        waitpid(child, nullptr, 0);
+        *error = std::string("cannot run ffmpeg (") + std::strerror(execError) +
+                 "); install it with: apt-get install ffmpeg";
+        return false;
+    }
+    // A vanished encoder must show up as a failed write, not kill the show.
+    signal(SIGPIPE, SIG_IGN);
+    child_ = child;
+    pipe_ = fds[1];
+    framesWritten_ = 0;
+    return true;
+}
+
+bool VideoEncoder::writeFrame(const uint8_t* rgba) {
+    if (pipe_ < 0) return false;
+    size_t remaining = static_cast<size_t>(settings_.width) * settings_.height * 4;
+    const uint8_t* cursor = rgba;
+    while (remaining > 0) {
+        ssize_t written = write(pipe_, cursor, remaining);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        cursor += written;
+        remaining -= static_cast<size_t>(written);
+    }
+    ++framesWritten_;
+    return true;
+}
+
+bool VideoEncoder::close(std::string* error) {
+    if (child_ < 0) return true;
+    if (pipe_ >= 0) ::close(pipe_);
+    pipe_ = -1;
+    int status = 0;
+    while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    }
+    child_ = -1;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    *error = "ffmpeg could not write " + settings_.outputPath + " (exit status " +
+             std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
+    return false;
+}
+
+}  // namespace platform::capture
