@@ -71,7 +71,7 @@ static_assert(sizeof(TestVertex) == math::kGridVertexStride, "grid vertex layout
 
 TEST(SetGridTexCoords, WritesOnlyTexCoordsStoppingShortOfOne) {
     const TestVertex sentinel{{7, 7, 7}, {7, 7, 7}, 7, 7};
-    std::vector<TestVertex> grid(80 * 60, sentinel);
+    std::vector<TestVertex> grid(std::size_t{80} * 60, sentinel);
     math::setGridTexCoords(grid.data(), grid.size(), 80, 60);
 
     const TestVertex& last = grid[59 * 80 + 79];
@@ -82,10 +82,8 @@ TEST(SetGridTexCoords, WritesOnlyTexCoordsStoppingShortOfOne) {
     EXPECT_EQ(grid[80].u, 0.0f);
     EXPECT_EQ(grid[80].v, 1.0f / 60.0f);
     EXPECT_EQ(grid[5].u, 5.0f / 80.0f);
-    for (const TestVertex& v : grid) {
-        EXPECT_EQ(std::memcmp(v.position, sentinel.position, sizeof v.position), 0);
-        EXPECT_EQ(std::memcmp(v.normal, sentinel.normal, sizeof v.normal), 0);
-    }
+    for (const TestVertex& v : grid)
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(v.position[i] == 7.0f && v.normal[i] == 7.0f);
 }
 
 TEST(SetGridTexCoords, StopsAtTheEndOfAShortVertexArray) {
