@@ -1,0 +1,70 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+app::RunOptions parse(std::vector<std::string> args) {
+    app::RunOptions options;
+    std::string error;
+    EXPECT_TRUE(app::parseOptions(args, &options, &error)) << error;
+    return options;
+}
+
+TEST(Options, NoArgumentsKeepsThePlainRunWithTheDialog) {
+    app::RunOptions options = parse({});
+    EXPECT_FALSE(options.skipDialog);
+    EXPECT_FALSE(options.headless);
+    EXPECT_TRUE(options.capturePath.empty());
+}
+
+TEST(Options, SettingsSkipTheDialogAndCaptureRendersHeadless) {
+    app::RunOptions options = parse({"--mode", "1024x768@75", "--fullscreen", "--multisample", "4",
+                                     "--aspect", "4:3", "--data", "data", "--start", "12.5", "--end", "20"});
+    EXPECT_TRUE(options.skipDialog);
+    EXPECT_EQ(options.width, 1024u);
+    EXPECT_EQ(options.height, 768u);
+    EXPECT_EQ(options.refreshRate, 75u);
+    EXPECT_TRUE(options.fullScreen);
+    EXPECT_EQ(options.multisample, 4u);
+    EXPECT_EQ(options.aspect, 4.0f / 3.0f);
+    EXPECT_EQ(options.dataDir, "data");
+    EXPECT_EQ(options.startSeconds, 12.5);
+    EXPECT_EQ(options.endSeconds, 20.0);
+
+    options = parse({"--capture", "out.mp4", "--fps", "30"});
+    EXPECT_TRUE(options.headless);
+    EXPECT_TRUE(options.skipDialog);
+    EXPECT_EQ(options.capturePath, "out.mp4");
+    EXPECT_EQ(options.framesPerSecond, 30u);
+}
+
+TEST(Options, BadValuesAreRefusedWithASentenceNamingThem) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* messageStart;
+    };
+    const Case cases[] = {
+        {{"--mode", "1280"}, "bad --mode '1280'"},
+        {{"--mode", "0x720"}, "bad --mode '0x720'"},
+        {{"--mode", "1280x720@"}, "bad --mode '1280x720@'"},
+        {{"--multisample", "3"}, "bad --multisample '3'"},
+        {{"--multisample", "-2"}, "bad --multisample '-2'"},
+        {{"--aspect", "21:9"}, "bad --aspect '21:9'"},
+        {{"--fps", "0"}, "bad --fps '0'"},
+        {{"--fps", "60fps"}, "bad --fps '60fps'"},
+        {{"--start", "-1"}, "bad --start '-1'"},
+        {{"--end", "nan"}, "bad --end 'nan'"},
+        {{"--start", "10", "--end", "5"}, "--end must lie after --start"},
+        {{"--capture"}, "option --capture needs a value"},
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+    };
+    for (const Case& c : cases) {
+        app::RunOptions options;
+        std::string error;
+        EXPECT_FALSE(app::parseOptions(c.args, &options, &error)) << c.messageStart;
+        EXPECT_EQ(error.rfind(c.messageStart, 0), 0u) << error;
+    }
+}
+
+}  // namespace
