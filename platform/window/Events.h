@@ -1,0 +1,34 @@
+// The window's input as the frame loop reads it: quit requests and key presses, drained once per frame.
+#pragma once
+
+namespace platform::window {
+
+struct InputEvent {
+    enum Kind { Quit, KeyDown, KeyUp, Other };
+    Kind kind = Other;
+    int key = 0;  // for key events: the key code; Escape is 27
+};
+
+constexpr int keyEscape = 27;
+
+// Where the frame loop gets its events; tests feed their own.
+class EventSource {
+public:
+    virtual ~EventSource() = default;
+    // The next waiting event; false when the queue is empty.
+    virtual bool poll(InputEvent* event) = 0;
+};
+
+// Events of the program's window. Also turns Ctrl-C into a quit request, with or without a window,
+// so a headless run or a capture ends cleanly.
+class SdlEventSource : public EventSource {
+public:
+    SdlEventSource();
+    ~SdlEventSource() override;
+    bool poll(InputEvent* event) override;
+
+private:
+    bool started_ = false;
+};
+
+}  // namespace platform::window
