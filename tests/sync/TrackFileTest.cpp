@@ -118,6 +118,15 @@ TEST_F(TrackFile, ShortFilesKeepTheCompleteRecordsAndNameTheFile) {
     }
 }
 
+TEST_F(TrackFile, AFolderInPlaceOfTheFileIsANoticeNotACrash) {
+    sync::Track track;
+    EXPECT_TRUE(sync::loadTrack(track, dir.path()));
+    EXPECT_EQ(track.keyCount(), 0u);
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].caption, "loadTrack");
+    EXPECT_EQ(notices.notices[0].text, dir.path() + ": read error after 0 keys");
+}
+
 TEST_F(TrackFile, BytesAfterTheLastRecordAreIgnored) {
     Bytes bytes = fileWith(1, {{3, 4.0f, 0}});
     bytes.insert(bytes.end(), {1, 2, 3});
