@@ -31,6 +31,8 @@ using device::Result;
 
 namespace {
 
+constexpr double kMaxPixelsPerByte = 16384.0;
+
 bool readFile(const char* path, std::vector<uint8_t>* bytes, std::string* error) {
     FILE* file = std::fopen(path, "rb");
     if (!file) {
@@ -59,8 +61,16 @@ Result loadImage(const char* path, Image* out, std::string* error) {
         return device::ResultInvalidData;
     }
     int width = 0, height = 0, channels = 0;
+    int size = static_cast<int>(bytes.size());
+    // A damaged header can promise far more pixels than the file could hold, and the decoder would then
+    // fill gigabytes from nothing. No real image packs more than a few thousand pixels into a byte.
+    if (stbi_info_from_memory(bytes.data(), size, &width, &height, &channels) &&
+        double(width) * double(height) > kMaxPixelsPerByte * double(bytes.size())) {
+        if (error) *error = std::string(path) + ": not a readable image (the header is larger than the data)";
+        return device::ResultInvalidData;
+    }
     stbi_uc* pixels =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+        stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
     if (!pixels) {
         if (error) *error = std::string(path) + ": not a readable image (" + stbi_failure_reason() + ")";
         return device::ResultInvalidData;

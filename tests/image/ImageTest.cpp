@@ -10,15 +10,7 @@
 #include "platform/device/recording/RecordingResources.h"
 #include "platform/image/Image.h"
 #include "platform/image/TextureFile.h"
-
-// Fixtures in the other formats are written at test time with the same writer library.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "tests/image/Fixtures.h"
 
 namespace {
 
@@ -42,7 +34,7 @@ std::vector<uint8_t> readBytes(const std::string& path) {
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes, size_t count) {
     FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, count, file);
+    if (count > 0) std::fwrite(bytes.data(), 1, count, file);
     std::fclose(file);
 }
 
@@ -58,9 +50,9 @@ const Format kFormats[] = {{"image_test.png", true},
 
 void writeFixtures() {
     ASSERT_EQ(writePng("image_test.png", 3, 2, kPixels.data()), ResultOk);
-    ASSERT_TRUE(stbi_write_bmp("image_test.bmp", 3, 2, 4, kPixels.data()));
-    ASSERT_TRUE(stbi_write_tga("image_test.tga", 3, 2, 4, kPixels.data()));
-    ASSERT_TRUE(stbi_write_jpg("image_test.jpg", 3, 2, 4, kPixels.data(), 100));
+    ASSERT_TRUE(fixtures::writeBmp("image_test.bmp", 3, 2, kPixels.data()));
+    ASSERT_TRUE(fixtures::writeTga("image_test.tga", 3, 2, kPixels.data()));
+    ASSERT_TRUE(fixtures::writeJpg("image_test.jpg", 3, 2, kPixels.data()));
 }
 
 TEST(Image, ReadsEachFormatTopRowFirst) {
@@ -103,6 +95,14 @@ TEST(Image, MissingEmptyAndCorruptFilesFailClearly) {
     EXPECT_EQ(loadImage("image_test_damaged.png", &image, &error), ResultInvalidData);
     EXPECT_EQ(image.width, 0u);
     EXPECT_TRUE(image.rgba.empty());
+
+    // A bare BMP header that claims 16384 x 16384 pixels: refused at once, not decoded from nothing.
+    std::vector<uint8_t> bmp = {'B', 'M', 54, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 0, 0x40, 0, 0,
+                                0,   0x40, 0, 0, 1, 0, 32, 0, 0, 0, 0, 0};
+    bmp.resize(54, 0);
+    writeBytes("image_test_huge.bmp", bmp, bmp.size());
+    EXPECT_EQ(loadImage("image_test_huge.bmp", &image, &error), ResultInvalidData);
+    EXPECT_NE(error.find("larger than the data"), std::string::npos) << error;
 }
 
 // Every prefix of every fixture: the loader never reads past the data (the sanitizer build checks), and
