@@ -1,6 +1,9 @@
 // The effect file parser: what a good file turns into, and where a bad one is reported.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/effect/EffectCompiler.h"
 #include "platform/effect/EffectSource.h"
 
@@ -77,6 +80,20 @@ TEST(EffectParser, ReadsParametersBlocksAndPasses) {
     EXPECT_EQ(pass1.states[2].state, RenderStateZEnable);
     EXPECT_EQ(pass1.states[2].value, 0u);
     EXPECT_EQ(source.technique.passes[0].states[0].value, 7u);
+}
+
+// The example of the format's README is a complete effect.
+TEST(EffectParser, ReadmeExampleParses) {
+    std::ifstream file(SHOW_SOURCE_DIR "/platform/effect/README.md");
+    std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    size_t start = readme.find("```fx\n");
+    size_t end = readme.find("```", start + 6);
+    ASSERT_NE(start, std::string::npos);
+    EffectSource source;
+    std::string errors;
+    ASSERT_TRUE(parseEffect(readme.substr(start + 6, end - start - 6), "README.md", &source, &errors)) << errors;
+    EXPECT_EQ(source.technique.passes.size(), 2u);
+    EXPECT_EQ(source.params.size(), 5u);
 }
 
 TEST(EffectParser, FileWithoutTechniqueParses) {
