@@ -44,6 +44,7 @@ float Track::getValue(float time) const {
     auto previous = std::prev(next);
     if (next == keys_.end()) return previous->second.value;
 
+    // Step, and any kind it does not know, holds the earlier value with no arithmetic at all.
     const TrackKey& a = previous->second;
     if (a.interpolation != Linear && a.interpolation != Cosine && a.interpolation != Quadratic)
         return a.value;
