@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <stb/stb_image_write.h>
@@ -40,14 +41,16 @@ class Canvas {
     // Text with its top-left corner at (x, y), each font unit drawn as scale pixels.
     void text(int x, int y, const std::string& text, int scale, Color c) {
         std::vector<char> copy = printable(text);
-        static char vertices[1 << 17];
+        // The font gives four vertices of 16 bytes (x, y, z, colour) per axis-aligned quad.
+        std::vector<char> vertices(copy.size() * 1024);
         unsigned char rgba[4] = {c.r, c.g, c.b, 255};
-        int quads = stb_easy_font_print(0, 0, copy.data(), rgba, vertices, sizeof vertices);
+        int quads = stb_easy_font_print(0, 0, copy.data(), rgba, vertices.data(), int(vertices.size()));
         for (int q = 0; q < quads; ++q) {
-            const float* v0 = reinterpret_cast<const float*>(vertices + q * 64);
-            const float* v2 = reinterpret_cast<const float*>(vertices + q * 64 + 32);
-            fill(x + int(v0[0]) * scale, y + int(v0[1]) * scale, x + int(v2[0]) * scale,
-                 y + int(v2[1]) * scale, c);
+            float corner0[2], corner2[2];
+            std::memcpy(corner0, vertices.data() + q * 64, sizeof corner0);
+            std::memcpy(corner2, vertices.data() + q * 64 + 32, sizeof corner2);
+            fill(x + int(corner0[0]) * scale, y + int(corner0[1]) * scale, x + int(corner2[0]) * scale,
+                 y + int(corner2[1]) * scale, c);
         }
     }
 
