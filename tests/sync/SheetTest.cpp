@@ -28,6 +28,11 @@ TEST(Sheet, TimesAreRowsOrBeatsOnWholeRows) {
     for (const auto& [time, row] : cases) EXPECT_EQ(rowOfTime(time), row) << time;
 }
 
+TEST(Sheet, MalformedTimesAreRejected) {
+    for (const char* time : {"b", "32.b", ".5b", "3.2.1b", "1e3", "0x10", "-0", "2.3b", "0.1b", "858993460b"})
+        EXPECT_THROW(rowOfTime(time), synctool::SheetError) << time;
+}
+
 TEST(Sheet, KeysTakeTheirKindAndDefaultToStep) {
     synctool::Sheet sheet = synctool::parseSheet(
         "# comment\n\ntrack 0_fade   # trailing comment\r\n  0 -1.5e-3 cosine\n  4 2\n"

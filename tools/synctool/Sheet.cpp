@@ -47,31 +47,32 @@ bool digitsValue(const std::string& digits, uint64_t limit, uint64_t& value) {
 // A row, or a beat with a trailing "b" that must land on a whole row. Exact: no floating point.
 uint32_t parseTime(const std::string& token) {
     const uint64_t maxRow = 0xFFFFFFFFu;
-    uint64_t value = 0;
+    const std::string notATime = "'" + token + "' is not a time: write a row (160) or beats (32b)";
+    uint64_t row = 0;
     if (allDigits(token)) {
-        if (!digitsValue(token, maxRow, value))
+        if (!digitsValue(token, maxRow, row))
             throw LineError("row " + token + " is beyond the last row 4294967295");
-        return static_cast<uint32_t>(value);
+        return static_cast<uint32_t>(row);
     }
-    std::string beats = token.substr(0, token.size() - 1);
-    if (token.size() < 2 || token.back() != 'b')
-        throw LineError("'" + token + "' is not a time: write a row (160) or beats (32b)");
-    std::string whole = beats.substr(0, beats.find('.'));
-    std::string fraction = beats.find('.') == std::string::npos ? "" : beats.substr(beats.find('.') + 1);
-    if (!allDigits(whole) || (beats.find('.') != std::string::npos && !allDigits(fraction)) ||
-        fraction.size() > 9)
-        throw LineError("'" + token + "' is not a time: write a row (160) or beats (32b)");
+    if (token.size() < 2 || token.back() != 'b') throw LineError(notATime);
 
+    std::string beats = token.substr(0, token.size() - 1);
+    size_t point = beats.find('.');
+    std::string whole = beats.substr(0, point);
+    std::string fraction = point == std::string::npos ? "0" : beats.substr(point + 1);
+    if (!allDigits(whole) || !allDigits(fraction) || fraction.size() > 9) throw LineError(notATime);
+
+    // beats = whole + fractionDigits / scale; rows = beats * kRowsPerBeat.
     uint64_t wholeBeats = 0, fractionDigits = 0, scale = 1;
     for (size_t i = 0; i < fraction.size(); ++i) scale *= 10;
-    digitsValue(fraction, maxRow, fractionDigits);
+    digitsValue(fraction, scale, fractionDigits);
     if (fractionDigits * kRowsPerBeat % scale != 0)
         throw LineError("beat " + beats + " does not fall on a whole row (" + std::to_string(kRowsPerBeat) +
                         " rows per beat)");
     if (!digitsValue(whole, maxRow, wholeBeats) ||
-        (value = wholeBeats * kRowsPerBeat + fractionDigits * kRowsPerBeat / scale) > maxRow)
+        (row = wholeBeats * kRowsPerBeat + fractionDigits * kRowsPerBeat / scale) > maxRow)
         throw LineError("beat " + beats + " is beyond the last row 4294967295");
-    return static_cast<uint32_t>(value);
+    return static_cast<uint32_t>(row);
 }
 
 float parseValue(const std::string& token) {
