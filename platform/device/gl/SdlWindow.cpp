@@ -70,6 +70,13 @@ bool startVideo(std::string* error) {
         *error = std::string("no display to open a window on (") + SDL_GetError() + ")";
         return false;
     }
+    // Without a display SDL falls back to drivers that show nothing; that is no window for the viewer.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        *error = "no display to open a window on (SDL found only its " + driver + " video driver)";
+        return false;
+    }
     return true;
 }
 
