@@ -9,14 +9,14 @@
 namespace app {
 
 struct DisplaySettingsRecord {
-    uint32_t screenWidth = 0;   // the chosen mode: back-buffer and window size
+    uint32_t screenWidth = 0;  // the chosen mode: back-buffer and window size
     uint32_t screenHeight = 0;
-    uint32_t refreshRate = 0;   // Hz; logged only
-    float aspect = 0.0f;        // the monitor aspect chosen; 4/3 in windowed mode
+    uint32_t refreshRate = 0;  // Hz; logged only
+    float aspect = 0.0f;       // the monitor aspect chosen; 4/3 in windowed mode
     bool fullScreen = false;
-    bool vsync = false;         // recorded only
+    bool vsync = false;  // recorded only
     platform::device::MultisampleType multisampleType = platform::device::MultisampleNone;
-    uint32_t renderWidth = 0;   // the 16:9 band: always the screen width
+    uint32_t renderWidth = 0;  // the 16:9 band: always the screen width
     uint32_t renderHeight = 0;
     uint32_t letterboxOffset = 0;  // height of the bar above the band
 };

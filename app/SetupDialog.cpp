@@ -58,7 +58,8 @@ dialog::DialogContent SetupDialog::open() {
             break;
         content.multisampling.push_back(row.label);
     }
-    if (!content.multisampling.empty()) content.multisampleSelection = content.multisampling.size() >= 3 ? 1 : 0;
+    if (!content.multisampling.empty())
+        content.multisampleSelection = content.multisampling.size() >= 3 ? 1 : 0;
 
     for (const AspectRow& row : aspectRows) content.aspects.push_back(row.label);
     content.aspectSelection = 0;
@@ -71,14 +72,16 @@ dialog::DialogContent SetupDialog::open() {
     return content;
 }
 
-SetupDialog::Outcome SetupDialog::finish(const dialog::DialogAnswer& answer, DisplaySettingsRecord& settings) {
+SetupDialog::Outcome SetupDialog::finish(const dialog::DialogAnswer& answer,
+                                         DisplaySettingsRecord& settings) {
     if (answer.button == dialog::DialogButton::Exit) return Outcome::Exit;
     if (answer.button == dialog::DialogButton::Close) return Outcome::Closed;
 
     int line = answer.modeLine;
     if (line < 0 || line >= static_cast<int>(modeTable_.size())) return Outcome::NoMode;
     int32_t index = modeTable_[line];
-    std::fprintf(out_, "dismode to udse = %d   off = %d  %d\n", index, line, static_cast<int>(modeTable_.size()));
+    std::fprintf(out_, "dismode to udse = %d   off = %d  %d\n", index, line,
+                 static_cast<int>(modeTable_.size()));
     device::DisplayMode mode;
     if (device::failed(adapter_.enumMode(device::FormatX8R8G8B8, static_cast<uint32_t>(index), &mode)))
         return Outcome::NoMode;
@@ -96,8 +99,8 @@ SetupDialog::Outcome SetupDialog::finish(const dialog::DialogAnswer& answer, Dis
     return Outcome::Run;
 }
 
-SetupResult runSetupDialog(device::Adapter& adapter, dialog::DialogView& view, DisplaySettingsRecord& settings,
-                           std::FILE* out) {
+SetupResult runSetupDialog(device::Adapter& adapter, dialog::DialogView& view,
+                           DisplaySettingsRecord& settings, std::FILE* out) {
     SetupDialog model(adapter, out);
     dialog::DialogContent content = model.open();
     dialog::DialogAnswer answer;

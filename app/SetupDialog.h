@@ -26,7 +26,7 @@ struct AspectRow {
 extern const AspectRow aspectRows[3];
 
 class SetupDialog {
-public:
+  public:
     // Progress lines go to `out`.
     explicit SetupDialog(platform::device::Adapter& adapter, std::FILE* out = stdout);
 
@@ -43,7 +43,7 @@ public:
     // than 200 usable modes lists them all.
     const std::vector<int32_t>& modeTable() const { return modeTable_; }
 
-private:
+  private:
     platform::device::Adapter& adapter_;
     std::FILE* out_;
     std::vector<int32_t> modeTable_;

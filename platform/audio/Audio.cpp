@@ -52,11 +52,17 @@ MusicStream* stream(StreamHandle handle) {
     return it == library.streams.end() ? nullptr : it->second.get();
 }
 
-bool start() { return library.ready; }
+bool start() {
+    return library.ready;
+}
 
-bool update() { return library.ready; }
+bool update() {
+    return library.ready;
+}
 
-bool freeStream(StreamHandle handle) { return library.streams.erase(handle) > 0; }
+bool freeStream(StreamHandle handle) {
+    return library.streams.erase(handle) > 0;
+}
 
 void shutdown() {
     if (!library.ready) return;
@@ -65,6 +71,8 @@ void shutdown() {
     library = Library{};
 }
 
-const char* outputName() { return library.haveOutput ? "device" : "silent"; }
+const char* outputName() {
+    return library.haveOutput ? "device" : "silent";
+}
 
 }  // namespace platform::audio

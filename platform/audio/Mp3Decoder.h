@@ -8,8 +8,8 @@
 namespace platform::audio {
 
 struct Pcm {
-    uint32_t rate = 0;              // frames per second
-    std::vector<int16_t> samples;   // interleaved left, right
+    uint32_t rate = 0;             // frames per second
+    std::vector<int16_t> samples;  // interleaved left, right
     uint64_t frames() const { return samples.size() / 2; }
 };
 

@@ -23,7 +23,7 @@ int64_t nowNs() {
 
 // Holds the device lock, so the callback never sees the position half changed.
 class MusicStream::Lock {
-public:
+  public:
     explicit Lock(uint32_t device) : device_(device) {
         if (device_) SDL_LockAudioDevice(device_);
     }
@@ -33,7 +33,7 @@ public:
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
 
-private:
+  private:
     uint32_t device_;
 };
 
@@ -67,11 +67,17 @@ uint64_t MusicStream::frameNow() const {
     return clock_.position(nowNs());
 }
 
-bool MusicStream::ended() const { return frameNow() >= pcm_.frames(); }
+bool MusicStream::ended() const {
+    return frameNow() >= pcm_.frames();
+}
 
-uint64_t MusicStream::position() const { return frameNow() * bytesPerFrame; }
+uint64_t MusicStream::position() const {
+    return frameNow() * bytesPerFrame;
+}
 
-uint64_t MusicStream::length() const { return pcm_.frames() * bytesPerFrame; }
+uint64_t MusicStream::length() const {
+    return pcm_.frames() * bytesPerFrame;
+}
 
 float MusicStream::bytesToSeconds(uint64_t bytes) const {
     return static_cast<float>(static_cast<double>(bytes / bytesPerFrame) / pcm_.rate);

@@ -11,7 +11,7 @@
 namespace platform::audio {
 
 class MusicStream : public Channel {
-public:
+  public:
     // With `useDevice` the stream opens an audio device of its own; when that fails, or without it,
     // the stream plays silently and its position runs on the monotonic clock.
     MusicStream(Pcm pcm, bool useDevice);
@@ -42,7 +42,7 @@ public:
     // that is setPosition(n * sampleRate() / fps * bytesPerFrame), computed in integers.
     void useManualClock();
 
-private:
+  private:
     class Lock;
     static void deviceCallback(void* self, uint8_t* out, int bytes);
     void fill(uint8_t* out, int bytes);
@@ -50,10 +50,10 @@ private:
     bool ended() const;
 
     Pcm pcm_;
-    uint32_t device_ = 0;                // the SDL audio device, 0 when playing silently
-    uint64_t readFrame_ = 0;             // next frame the device will take; guarded by the device lock
-    mutable PlaybackClock clock_;        // guarded by the device lock
-    ChannelState state_ = Stopped;       // Playing, Paused or Stopped as last set; the end is found on read
+    uint32_t device_ = 0;           // the SDL audio device, 0 when playing silently
+    uint64_t readFrame_ = 0;        // next frame the device will take; guarded by the device lock
+    mutable PlaybackClock clock_;   // guarded by the device lock
+    ChannelState state_ = Stopped;  // Playing, Paused or Stopped as last set; the end is found on read
 };
 
 }  // namespace platform::audio

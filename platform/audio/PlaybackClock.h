@@ -7,7 +7,7 @@
 namespace platform::audio {
 
 class PlaybackClock {
-public:
+  public:
     enum class Source {
         Device,     // follows the frames the audio device has taken, less its latency
         Monotonic,  // no audio device: the position runs on the monotonic clock
@@ -32,7 +32,7 @@ public:
     void start(int64_t nowNs);  // runs on from the current position
     void stop(int64_t nowNs);   // freezes the position
 
-private:
+  private:
     void anchor(uint64_t frame, uint64_t limit, int64_t nowNs);
 
     Source source_;
@@ -40,10 +40,10 @@ private:
     uint64_t length_;
     uint32_t latency_;
     bool running_ = false;
-    uint64_t base_ = 0;    // the frame heard at baseNs_
-    int64_t baseNs_ = 0;   // when base_ was heard
-    uint64_t limit_ = 0;   // how far interpolation may go before the device confirms more
-    uint64_t last_ = 0;    // the last position given out; the floor for the next one
+    uint64_t base_ = 0;   // the frame heard at baseNs_
+    int64_t baseNs_ = 0;  // when base_ was heard
+    uint64_t limit_ = 0;  // how far interpolation may go before the device confirms more
+    uint64_t last_ = 0;   // the last position given out; the floor for the next one
 };
 
 }  // namespace platform::audio

@@ -32,7 +32,7 @@ struct DialogAnswer {
 };
 
 class DialogView {
-public:
+  public:
     virtual ~DialogView() = default;
     // Shows the dialog modally until a button or the close box ends it. False, with a sentence in
     // `error`, when the dialog cannot be shown at all (no display).

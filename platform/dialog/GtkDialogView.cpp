@@ -42,7 +42,8 @@ gboolean drawPicture(GtkWidget* widget, cairo_t* cr, gpointer) {
         cairo_move_to(cr, 0, h);
         for (int x = 0; x <= 25; ++x) {
             double px = w * x / 25.0;
-            double py = base - h * 0.05 * (std::sin(px * 0.09 + ridge * 2.1) + 0.6 * std::sin(px * 0.23 + ridge));
+            double py =
+                base - h * 0.05 * (std::sin(px * 0.09 + ridge * 2.1) + 0.6 * std::sin(px * 0.23 + ridge));
             cairo_line_to(cr, px, py);
         }
         cairo_line_to(cr, w, h);
@@ -69,7 +70,8 @@ gboolean drawPicture(GtkWidget* widget, cairo_t* cr, gpointer) {
 
 GtkWidget* framedList(const char* title, const std::vector<std::string>& lines, int selection) {
     GtkWidget* combo = gtk_combo_box_text_new();
-    for (const std::string& line : lines) gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(combo), line.c_str());
+    for (const std::string& line : lines)
+        gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(combo), line.c_str());
     if (selection >= 0 && selection < static_cast<int>(lines.size()))
         gtk_combo_box_set_active(GTK_COMBO_BOX(combo), selection);
     gtk_widget_set_margin_start(combo, 4);
@@ -80,7 +82,9 @@ GtkWidget* framedList(const char* title, const std::vector<std::string>& lines, 
     return frame;
 }
 
-GtkWidget* comboOf(GtkWidget* frame) { return gtk_bin_get_child(GTK_BIN(frame)); }
+GtkWidget* comboOf(GtkWidget* frame) {
+    return gtk_bin_get_child(GTK_BIN(frame));
+}
 
 std::string noDisplayReason() {
     const char* x11 = std::getenv("DISPLAY");
@@ -91,7 +95,7 @@ std::string noDisplayReason() {
 }
 
 class GtkDialogView : public DialogView {
-public:
+  public:
     bool run(const DialogContent& content, DialogAnswer* answer, std::string* error) override {
         if (!gtk_init_check(nullptr, nullptr)) {
             *error = noDisplayReason();
@@ -164,6 +168,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<DialogView> createGtkDialogView() { return std::make_unique<GtkDialogView>(); }
+std::unique_ptr<DialogView> createGtkDialogView() {
+    return std::make_unique<GtkDialogView>();
+}
 
 }  // namespace platform::dialog

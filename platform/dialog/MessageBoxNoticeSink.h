@@ -16,13 +16,13 @@ bool showMessageBox(const std::string& caption, const std::string& text, NoticeI
 // Every notice goes to standard error as "caption: text"; the box appears only for the first occurrence
 // of each distinct caption and text, so a notice raised in every frame cannot freeze the show.
 class MessageBoxNoticeSink : public NoticeSink {
-public:
+  public:
     using ShowBox = std::function<bool(const std::string&, const std::string&, NoticeIcon)>;
     explicit MessageBoxNoticeSink(ShowBox showBox = showMessageBox);
 
     void show(const std::string& caption, const std::string& text, NoticeIcon icon) override;
 
-private:
+  private:
     ShowBox showBox_;
     StderrNoticeSink lines_;
     std::set<std::pair<std::string, std::string>> shown_;

@@ -6,7 +6,8 @@
 
 namespace audiotest {
 
-// A sine tone of `frames` frames; returns the MP3's path (in a temporary folder of the process), empty on failure.
+// A sine tone of `frames` frames; returns the MP3's path (in a temporary folder of the process), empty on
+// failure.
 std::string makeMp3(const std::string& name, uint32_t rate, int channels, uint32_t frames);
 
 // Writes `bytes` to a file of that name in the same folder and returns its path.

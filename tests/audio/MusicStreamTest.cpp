@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 
 // Each test sets up the library on SDL's dummy driver, which plays in real time without a sound card.
 class MusicStream : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_TRUE(audio::init());

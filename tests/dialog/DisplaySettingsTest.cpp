@@ -31,7 +31,8 @@ TEST(DisplaySettings, RenderSizeAndLetterboxOffset) {
         {640, 200, false, app::aspect4by3, 200, 0},
     };
     for (const BandCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.fullScreen ? " full" : " window"));
+        SCOPED_TRACE(testing::Message()
+                     << c.width << "x" << c.height << (c.fullScreen ? " full" : " window"));
         DisplaySettingsRecord s;
         s.screenWidth = c.width;
         s.screenHeight = c.height;

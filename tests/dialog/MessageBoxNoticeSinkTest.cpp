@@ -10,11 +10,11 @@ using platform::NoticeIcon;
 
 TEST(MessageBoxNoticeSink, BoxOncePerDistinctNoticeLineEveryTime) {
     std::vector<std::string> boxes;
-    platform::dialog::MessageBoxNoticeSink sink([&](const std::string& caption, const std::string& text,
-                                                    NoticeIcon icon) {
-        boxes.push_back(caption + "|" + text + (icon == NoticeIcon::Warning ? "|warning" : ""));
-        return true;
-    });
+    platform::dialog::MessageBoxNoticeSink sink(
+        [&](const std::string& caption, const std::string& text, NoticeIcon icon) {
+            boxes.push_back(caption + "|" + text + (icon == NoticeIcon::Warning ? "|warning" : ""));
+            return true;
+        });
     testing::internal::CaptureStderr();
     for (int frame = 0; frame < 3; ++frame) {
         sink.show("No Match", "grad2", NoticeIcon::None);
@@ -25,8 +25,8 @@ TEST(MessageBoxNoticeSink, BoxOncePerDistinctNoticeLineEveryTime) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "No Match: grad2\nNo Match: grad4\nNo Match: grad2\nNo Match: grad4\nNo Match: grad2\n"
               "No Match: grad4\nTextureStack: grad2\nNo Match: grad2\n");
-    EXPECT_EQ(boxes, (std::vector<std::string>{"No Match|grad2", "No Match|grad4", "TextureStack|grad2|warning",
-                                               "No Match|grad2\n"}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"No Match|grad2", "No Match|grad4",
+                                               "TextureStack|grad2|warning", "No Match|grad2\n"}));
 }
 
 TEST(MessageBoxNoticeSink, ABoxThatCannotBeShownIsNotRetried) {

@@ -18,11 +18,13 @@ namespace device = platform::device;
 namespace dialog = platform::dialog;
 using app::SetupDialog;
 
-device::DisplayMode mode(uint32_t w, uint32_t h, uint32_t hz = 60) { return {w, h, hz, device::FormatX8R8G8B8}; }
+device::DisplayMode mode(uint32_t w, uint32_t h, uint32_t hz = 60) {
+    return {w, h, hz, device::FormatX8R8G8B8};
+}
 
 // Standard output of the model, caught in a temporary file.
 class Output {
-public:
+  public:
     Output() : file_(std::tmpfile()) {}
     ~Output() { std::fclose(file_); }
     std::FILE* file() { return file_; }
@@ -34,7 +36,7 @@ public:
         return s;
     }
 
-private:
+  private:
     std::FILE* file_;
 };
 
@@ -173,7 +175,7 @@ TEST(SetupDialog, MultisamplingListStopsAtTheFirstRefusedType) {
 
 TEST(SetupDialog, AspectIsPreselectedFromTheDesktopMode) {
     const std::pair<device::DisplayMode, int> cases[] = {
-        {mode(1024, 768), 0}, {mode(1280, 1024), 0}, {mode(1440, 900), 1},  {mode(1920, 1200), 1},
+        {mode(1024, 768), 0},  {mode(1280, 1024), 0}, {mode(1440, 900), 1}, {mode(1920, 1200), 1},
         {mode(1920, 1080), 2}, {mode(2560, 1080), 2}, {mode(1366, 768), 2}, {mode(0, 0), 0},
     };
     for (const auto& [desktop, selection] : cases) {
@@ -204,7 +206,8 @@ TEST(SetupDialog, RunStoresTheChosenModeTicksAspectAndSamples) {
     EXPECT_FALSE(settings.vsync);
     EXPECT_EQ(settings.aspect, app::aspect16by9);
     EXPECT_EQ(settings.multisampleType, device::Multisample2);
-    EXPECT_EQ(out.text(), " 0 = 1 -> 1\n 1 = 2 -> 2\n 2 = 3 -> 3\n 3 = 4 -> 4\ndismode to udse = 3   off = 2  4\n");
+    EXPECT_EQ(out.text(),
+              " 0 = 1 -> 1\n 1 = 2 -> 2\n 2 = 3 -> 3\n 3 = 4 -> 4\ndismode to udse = 3   off = 2  4\n");
 
     // An empty or unselected list falls back to its first row; no mode line means nothing to run.
     dialog::DialogAnswer unselected{dialog::DialogButton::Run, 0, -1, -1, false, false};
@@ -221,9 +224,10 @@ TEST(SetupDialog, RunStoresTheChosenModeTicksAspectAndSamples) {
 
 // A view that answers as scripted and keeps what it was shown.
 class ScriptedView : public dialog::DialogView {
-public:
+  public:
     explicit ScriptedView(dialog::DialogAnswer answer, bool shows = true) : answer_(answer), shows_(shows) {}
-    bool run(const dialog::DialogContent& content, dialog::DialogAnswer* answer, std::string* error) override {
+    bool run(const dialog::DialogContent& content, dialog::DialogAnswer* answer,
+             std::string* error) override {
         shown = content;
         if (!shows_) {
             *error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
@@ -234,14 +238,14 @@ public:
     }
     dialog::DialogContent shown;
 
-private:
+  private:
     dialog::DialogAnswer answer_;
     bool shows_;
 };
 
 // Runs in a folder of its own, since Run writes "lol.txt" to the working folder.
 class RunSetupDialog : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previous_ = std::filesystem::current_path();
         folder_ = std::filesystem::temp_directory_path() / ("show_dialog_" + std::to_string(getpid()));
@@ -255,7 +259,7 @@ protected:
     device::Ref<device::RecordingAdapter> adapter{device::createRecordingAdapter()};
     Output out;
 
-private:
+  private:
     std::filesystem::path previous_, folder_;
 };
 
@@ -268,7 +272,8 @@ TEST_F(RunSetupDialog, RunFillsTheSettingsAndWritesTheLog) {
     EXPECT_EQ(view.shown.aspectSelection, 2);
     EXPECT_EQ(view.shown.multisampleSelection, 1);
 
-    const std::string log = "screen = 1024x768@60\nrender = 1024x576\noffset = 96\nratio  = 1.333333\nms = 4\n";
+    const std::string log =
+        "screen = 1024x768@60\nrender = 1024x576\noffset = 96\nratio  = 1.333333\nms = 4\n";
     EXPECT_EQ(out.text(),
               " 0 = 0 -> 0\n 1 = 1 -> 1\n 2 = 2 -> 2\n 3 = 3 -> 3\n 4 = 4 -> 4\n"
               "dismode to udse = 2   off = 2  5\n" +
