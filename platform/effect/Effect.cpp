@@ -44,7 +44,9 @@ const char* Effect::currentTechnique() const {
     return hasTechnique_ && !technique_.passes.empty() ? technique_.name.c_str() : nullptr;
 }
 
-uint32_t Effect::passCount() const { return currentTechnique() ? static_cast<uint32_t>(programs_.size()) : 0; }
+uint32_t Effect::passCount() const {
+    return currentTechnique() ? static_cast<uint32_t>(programs_.size()) : 0;
+}
 
 Result Effect::begin(uint32_t* passes, uint32_t flags) {
     uint32_t count = passCount();
@@ -105,20 +107,25 @@ Result Effect::upload(const Parameter& p) {
             Result sampler = device_.setSamplerState(p.unit, p.decl.sampler);
             return failed(result) ? result : sampler;
         }
-        case ParamType::Float4x4: return device_.setProgramMatrix(program, name, p.values.data());
+        case ParamType::Float4x4:
+            return device_.setProgramMatrix(program, name, p.values.data());
         default:
-            return device_.setProgramFloats(program, name, p.values.data(), static_cast<uint32_t>(p.values.size()));
+            return device_.setProgramFloats(program, name, p.values.data(),
+                                            static_cast<uint32_t>(p.values.size()));
     }
 }
 
 // Logs a setter call; a known parameter reaches the device at once when a pass is active.
 Result Effect::applied(const char* call, const char* name, const std::string& values, Parameter* p) {
-    log(std::string("Effect::") + call + " " + (name ? name : "null") + values + (p ? "" : " -> not declared"));
+    log(std::string("Effect::") + call + " " + (name ? name : "null") + values +
+        (p ? "" : " -> not declared"));
     if (!p) return ResultInvalidCall;
     return activePass_ >= 0 ? upload(*p) : ResultOk;
 }
 
-Result Effect::setFloat(const char* name, float value) { return setFloats("setFloat", name, &value, 1); }
+Result Effect::setFloat(const char* name, float value) {
+    return setFloats("setFloat", name, &value, 1);
+}
 
 Result Effect::setFloatArray(const char* name, const float* values, uint32_t count) {
     return setFloats("setFloatArray", name, values, count);
@@ -199,14 +206,16 @@ Result createEffect(Device& device, const std::string& text, const std::string& 
         if (failed(result) || !program) {
             if (errors) {
                 *errors = mapCompilerLog(log, path, pass);
-                if (errors->empty()) *errors = path + ": pass " + std::to_string(pass.index) + " could not be built\n";
+                if (errors->empty())
+                    *errors = path + ": pass " + std::to_string(pass.index) + " could not be built\n";
             }
             effect->release();
             return failed(result) ? result : ResultFail;
         }
         effect->programs_.push_back(program);
         for (const Effect::Parameter& p : effect->parameters_) {
-            if (p.decl.type == ParamType::Texture) device.setProgramSampler(program, p.decl.name.c_str(), p.unit);
+            if (p.decl.type == ParamType::Texture)
+                device.setProgramSampler(program, p.decl.name.c_str(), p.unit);
         }
     }
     *out = effect;

@@ -16,7 +16,7 @@ namespace platform::effect {
 // the pass's render states; a value set while a pass is active reaches the device at once. Render
 // states a pass applies stay set after the pass ends. Textures set on the effect are held by reference.
 class Effect : public device::Resource {
-public:
+  public:
     // The technique's name, or null when the effect has no technique or its technique has no pass.
     const char* currentTechnique() const;
 
@@ -38,7 +38,7 @@ public:
     std::vector<float> floats(const char* name) const;
     uint32_t passCount() const;
 
-private:
+  private:
     struct Parameter {
         ParamDecl decl;
         std::vector<float> values;

@@ -19,23 +19,35 @@ struct Attribute {
 };
 
 const Attribute kAttributes[] = {
-    {DeclUsagePosition, 0, "vec4", "inPosition"},   {DeclUsageNormal, 0, "vec3", "inNormal"},
-    {DeclUsageTexCoord, 0, "vec4", "inTexCoord0"},  {DeclUsageTexCoord, 1, "vec4", "inTexCoord1"},
-    {DeclUsageTexCoord, 2, "vec4", "inTexCoord2"},  {DeclUsageTexCoord, 3, "vec4", "inTexCoord3"},
-    {DeclUsageColor, 0, "vec4", "inColor0"},        {DeclUsageColor, 1, "vec4", "inColor1"},
-    {DeclUsageTangent, 0, "vec3", "inTangent"},     {DeclUsageBinormal, 0, "vec3", "inBinormal"},
-    {DeclUsagePSize, 0, "float", "inPSize"},        {DeclUsageBlendWeight, 0, "vec4", "inBlendWeight"},
+    {DeclUsagePosition, 0, "vec4", "inPosition"},
+    {DeclUsageNormal, 0, "vec3", "inNormal"},
+    {DeclUsageTexCoord, 0, "vec4", "inTexCoord0"},
+    {DeclUsageTexCoord, 1, "vec4", "inTexCoord1"},
+    {DeclUsageTexCoord, 2, "vec4", "inTexCoord2"},
+    {DeclUsageTexCoord, 3, "vec4", "inTexCoord3"},
+    {DeclUsageColor, 0, "vec4", "inColor0"},
+    {DeclUsageColor, 1, "vec4", "inColor1"},
+    {DeclUsageTangent, 0, "vec3", "inTangent"},
+    {DeclUsageBinormal, 0, "vec3", "inBinormal"},
+    {DeclUsagePSize, 0, "float", "inPSize"},
+    {DeclUsageBlendWeight, 0, "vec4", "inBlendWeight"},
     {DeclUsageBlendIndices, 0, "vec4", "inBlendIndices"},
 };
 
 const char* glslType(ParamType type) {
     switch (type) {
-        case ParamType::Float: return "float";
-        case ParamType::Float2: return "vec2";
-        case ParamType::Float3: return "vec3";
-        case ParamType::Float4: return "vec4";
-        case ParamType::Float4x4: return "mat4";
-        case ParamType::Texture: return "sampler2D";
+        case ParamType::Float:
+            return "float";
+        case ParamType::Float2:
+            return "vec2";
+        case ParamType::Float3:
+            return "vec3";
+        case ParamType::Float4:
+            return "vec4";
+        case ParamType::Float4x4:
+            return "mat4";
+        case ParamType::Texture:
+            return "sampler2D";
     }
     return "float";
 }
@@ -125,8 +137,8 @@ ProgramSource passProgram(const EffectSource& source, const PassDecl& pass, cons
 }
 
 std::string mapCompilerLog(const std::string& log, const std::string& path, const PassDecl& pass) {
-    std::string note = " (pass " + std::to_string(pass.index) + ": " + pass.vertexEntry + ", " +
-                       pass.fragmentEntry + ")";
+    std::string note =
+        " (pass " + std::to_string(pass.index) + ": " + pass.vertexEntry + ", " + pass.fragmentEntry + ")";
     // The device may start each line with the program's name; the file name replaces it.
     std::string prefix = programName(path, pass) + ":";
     std::ostringstream out;

@@ -17,7 +17,7 @@ struct Token {
 };
 
 class Parser {
-public:
+  public:
     Parser(const std::string& text, const std::string& path) : text_(text), path_(path) {}
 
     bool parse(EffectSource* out) {
@@ -45,7 +45,7 @@ public:
 
     const std::string& errors() const { return errors_; }
 
-private:
+  private:
     void fail(int line, const std::string& message) {
         if (!ok_) return;
         ok_ = false;
@@ -87,14 +87,16 @@ private:
         char c = text_[pos_];
         size_t start = pos_;
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-            while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_'))
+            while (pos_ < text_.size() &&
+                   (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_'))
                 ++pos_;
             t.kind = Token::Word;
         } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.') {
             ++pos_;
-            while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.' ||
-                                           ((text_[pos_] == '-' || text_[pos_] == '+') &&
-                                            (text_[pos_ - 1] == 'e' || text_[pos_ - 1] == 'E'))))
+            while (pos_ < text_.size() &&
+                   (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.' ||
+                    ((text_[pos_] == '-' || text_[pos_] == '+') &&
+                     (text_[pos_ - 1] == 'e' || text_[pos_ - 1] == 'E'))))
                 ++pos_;
             t.kind = Token::Number;
         } else {
@@ -217,7 +219,8 @@ private:
                 Token sep = next();
                 if (sep.kind == Token::Punct && sep.text == "}") break;
                 if (!(sep.kind == Token::Punct && sep.text == ",")) {
-                    fail(sep.line, "expected ',' or '}' in the value of '" + p->name + "', found " + describe(sep));
+                    fail(sep.line,
+                         "expected ',' or '}' in the value of '" + p->name + "', found " + describe(sep));
                     return false;
                 }
             }
@@ -251,7 +254,8 @@ private:
                     return;
                 }
                 std::string value;
-                if (!expect("=", "after '" + key.text + "'") || !name("a value for '" + key.text + "'", &value) ||
+                if (!expect("=", "after '" + key.text + "'") ||
+                    !name("a value for '" + key.text + "'", &value) ||
                     !expect(";", "after the value of '" + key.text + "'"))
                     return;
                 applySamplerSetting(key, value, &p.sampler);
@@ -305,7 +309,9 @@ private:
     void parseBlock(const Token& keyword) {
         if (!expect("{", "after '" + keyword.text + "'")) return;
         CodeBlock b;
-        b.stage = keyword.text == "shared" ? Stage::Shared : keyword.text == "vertex" ? Stage::Vertex : Stage::Fragment;
+        b.stage = keyword.text == "shared"   ? Stage::Shared
+                  : keyword.text == "vertex" ? Stage::Vertex
+                                             : Stage::Fragment;
         b.line = line_;
         size_t start = pos_;
         int depth = 1;
@@ -337,8 +343,8 @@ private:
     // technique name { pass N { vertex = f; fragment = g; State = value; } ... }
     void parseTechnique(const Token& keyword) {
         if (out_->hasTechnique) {
-            fail(keyword.line, "an effect has one technique; the first is on line " +
-                                   std::to_string(out_->technique.line));
+            fail(keyword.line,
+                 "an effect has one technique; the first is on line " + std::to_string(out_->technique.line));
             return;
         }
         TechniqueDecl tech;
@@ -389,7 +395,8 @@ private:
             Token value = next();
             if (key.text == "vertex" || key.text == "fragment") {
                 if (value.kind != Token::Word) {
-                    fail(value.line, "expected a function name for '" + key.text + "', found " + describe(value));
+                    fail(value.line,
+                         "expected a function name for '" + key.text + "', found " + describe(value));
                     return false;
                 }
                 (key.text == "vertex" ? pass->vertexEntry : pass->fragmentEntry) = value.text;
@@ -428,12 +435,18 @@ private:
 
 uint32_t floatCount(const ParamDecl& param) {
     switch (param.type) {
-        case ParamType::Float: return param.arraySize ? param.arraySize : 1;
-        case ParamType::Float2: return 2;
-        case ParamType::Float3: return 3;
-        case ParamType::Float4: return 4;
-        case ParamType::Float4x4: return 16;
-        case ParamType::Texture: return 0;
+        case ParamType::Float:
+            return param.arraySize ? param.arraySize : 1;
+        case ParamType::Float2:
+            return 2;
+        case ParamType::Float3:
+            return 3;
+        case ParamType::Float4:
+            return 4;
+        case ParamType::Float4x4:
+            return 16;
+        case ParamType::Texture:
+            return 0;
     }
     return 0;
 }

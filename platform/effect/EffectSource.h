@@ -14,8 +14,8 @@ enum class ParamType { Float, Float2, Float3, Float4, Float4x4, Texture };
 struct ParamDecl {
     std::string name;
     ParamType type = ParamType::Float;
-    uint32_t arraySize = 0;      // 0 for a single value, N for `float name[N]`
-    std::vector<float> initial;  // every float of the value: zeros unless the file gives them
+    uint32_t arraySize = 0;        // 0 for a single value, N for `float name[N]`
+    std::vector<float> initial;    // every float of the value: zeros unless the file gives them
     device::SamplerState sampler;  // texture parameters only; unset fields keep the device defaults
     int line = 0;
 };

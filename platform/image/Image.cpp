@@ -41,7 +41,8 @@ bool readFile(const char* path, std::vector<uint8_t>* bytes, std::string* error)
     }
     uint8_t buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes->insert(bytes->end(), buffer, buffer + n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes->insert(bytes->end(), buffer, buffer + n);
     bool ok = !std::ferror(file);
     std::fclose(file);
     if (!ok && error) *error = std::string(path) + ": cannot read the file";
@@ -57,7 +58,8 @@ Result loadImage(const char* path, Image* out, std::string* error) {
     if (!readFile(path, &bytes, error)) return ResultFileNotFound;
     // stb reads sizes as int; a file too big for that is no image of ours.
     if (bytes.empty() || bytes.size() > 0x7FFFFFFF) {
-        if (error) *error = std::string(path) + ": not an image (" + (bytes.empty() ? "empty file)" : "too large)");
+        if (error)
+            *error = std::string(path) + ": not an image (" + (bytes.empty() ? "empty file)" : "too large)");
         return device::ResultInvalidData;
     }
     int width = 0, height = 0, channels = 0;
@@ -69,8 +71,7 @@ Result loadImage(const char* path, Image* out, std::string* error) {
         if (error) *error = std::string(path) + ": not a readable image (the header is larger than the data)";
         return device::ResultInvalidData;
     }
-    stbi_uc* pixels =
-        stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
     if (!pixels) {
         if (error) *error = std::string(path) + ": not a readable image (" + stbi_failure_reason() + ")";
         return device::ResultInvalidData;

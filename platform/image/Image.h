@@ -21,7 +21,8 @@ struct Image {
 
 // Reads an image file. Fails with ResultFileNotFound when the file cannot be opened and with
 // ResultInvalidData when it is not an image this loader reads (corrupt, truncated, unknown format, or
-// larger than 16384 pixels a side, or a header promising far more pixels than the file holds); `error` (may be null) then says why, naming the file.
+// larger than 16384 pixels a side, or a header promising far more pixels than the file holds); `error` (may
+// be null) then says why, naming the file.
 device::Result loadImage(const char* path, Image* out, std::string* error = nullptr);
 
 // Writes RGBA pixels (top row first, `pitchBytes` per row; 0 means packed) as a PNG file.

@@ -40,7 +40,7 @@ technique Quad {
 )";
 
 class EffectGlTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_EQ(createGlAdapter(GlAdapterOptions(), adapter_.put(), &error), ResultOk) << error;
@@ -49,15 +49,17 @@ protected:
         params.backBufferHeight = kSize;
         params.backBufferFormat = FormatX8R8G8B8;
         params.windowed = true;
-        ASSERT_EQ(adapter_->createDevice(DeviceTypeHal, CreateHardwareVertexProcessing, params, device_.put()),
-                  ResultOk)
+        ASSERT_EQ(
+            adapter_->createDevice(DeviceTypeHal, CreateHardwareVertexProcessing, params, device_.put()),
+            ResultOk)
             << adapter_->lastError();
         static_cast<gl::GlDevice*>(device_.get())->setErrorChecks(true);
     }
 
     void TearDown() override {
         if (device_) {
-            EXPECT_EQ(static_cast<gl::GlDevice*>(device_.get())->errorCount(), 0u) << "GL errors were reported";
+            EXPECT_EQ(static_cast<gl::GlDevice*>(device_.get())->errorCount(), 0u)
+                << "GL errors were reported";
         }
     }
 
@@ -66,8 +68,9 @@ protected:
         const float vertices[] = {-1, 1, 0.5f, 0, 0, 1, 1, 0.5f, 1, 0, -1, -1, 0.5f, 0, 1, 1, -1, 0.5f, 1, 1};
         const uint16_t indices[] = {0, 1, 2, 2, 1, 3};
         void* data = nullptr;
-        ASSERT_EQ(device_->createVertexBuffer(sizeof vertices, UsageWriteOnly, 0, PoolDefault, vertices_.put()),
-                  ResultOk);
+        ASSERT_EQ(
+            device_->createVertexBuffer(sizeof vertices, UsageWriteOnly, 0, PoolDefault, vertices_.put()),
+            ResultOk);
         ASSERT_EQ(vertices_->lock(0, 0, &data, 0), ResultOk);
         std::memcpy(data, vertices, sizeof vertices);
         vertices_->unlock();
@@ -121,14 +124,16 @@ TEST_F(EffectGlTest, DrawsAnImageFileThroughTheEffect) {
     const uint8_t image[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     ASSERT_EQ(platform::image::writePng("effect_gl_quadrants.png", 2, 2, image), ResultOk);
     Ref<Texture> picture;
-    ASSERT_EQ(platform::image::createTextureFromFile(*device_.get(), "effect_gl_quadrants.png", picture.put()),
-              ResultOk);
+    ASSERT_EQ(
+        platform::image::createTextureFromFile(*device_.get(), "effect_gl_quadrants.png", picture.put()),
+        ResultOk);
     EXPECT_GT(picture->levels(), 1u);  // a full mip chain
 
     Ref<Texture> target;
     Ref<Surface> surface;
-    ASSERT_EQ(device_->createTexture(kSize, kSize, 1, UsageRenderTarget, FormatA8R8G8B8, PoolDefault, target.put()),
-              ResultOk);
+    ASSERT_EQ(
+        device_->createTexture(kSize, kSize, 1, UsageRenderTarget, FormatA8R8G8B8, PoolDefault, target.put()),
+        ResultOk);
     ASSERT_EQ(target->getSurfaceLevel(0, surface.put()), ResultOk);
     ASSERT_EQ(device_->setRenderTarget(0, surface.get()), ResultOk);
     makeQuad();
@@ -204,10 +209,12 @@ TEST_F(EffectGlTest, CompileAndLinkErrorsNameTheEffectLine) {
          "bad.fx:3:"},
         // A pass naming a function that does not exist: reported on the pass's line.
         {"vertex { void vs() { gl_Position = vec4(0); } }\nfragment { void ps() { outColor = vec4(1); } }\n"
-         "technique T {\n  pass 0 { vertex = vs; fragment = ps; }\n  pass 1 { vertex = vs; fragment = nothing; }\n}\n",
+         "technique T {\n  pass 0 { vertex = vs; fragment = ps; }\n  pass 1 { vertex = vs; fragment = "
+         "nothing; }\n}\n",
          "bad.fx:5:"},
         // A fragment input that no vertex output feeds fails at link time, naming the pass.
-        {"vertex { void vs() { gl_Position = vec4(0); } }\nfragment { in vec2 uv; void ps() { outColor = vec4(uv, 0, 1); } }\n"
+        {"vertex { void vs() { gl_Position = vec4(0); } }\nfragment { in vec2 uv; void ps() { outColor = "
+         "vec4(uv, 0, 1); } }\n"
          "technique T { pass 0 { vertex = vs; fragment = ps; } }\n",
          "bad.fx: "},
     };

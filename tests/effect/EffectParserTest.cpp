@@ -91,7 +91,8 @@ TEST(EffectParser, ReadmeExampleParses) {
     ASSERT_NE(start, std::string::npos);
     EffectSource source;
     std::string errors;
-    ASSERT_TRUE(parseEffect(readme.substr(start + 6, end - start - 6), "README.md", &source, &errors)) << errors;
+    ASSERT_TRUE(parseEffect(readme.substr(start + 6, end - start - 6), "README.md", &source, &errors))
+        << errors;
     EXPECT_EQ(source.technique.passes.size(), 2u);
     EXPECT_EQ(source.params.size(), 5u);
 }
@@ -126,12 +127,13 @@ TEST(EffectParser, ReportsErrorsWithFileAndLine) {
         {"float a;\nvertex {\n void f() {\n", 2, "the vertex block has no closing '}'"},
         {"float a;\n/* open\n\n", 2, "comment is not closed"},
         {"technique A { }\ntechnique B { }\n", 2, "an effect has one technique"},
-        {"technique A {\n pass 0 { vertex = v; fragment = f; }\n pass 2 { vertex = v; fragment = f; }\n}\n", 3,
-         "pass 1 is missing"},
-        {"technique A {\n pass 0 { vertex = v; fragment = f; }\n pass 0 { vertex = v; fragment = f; }\n}\n", 3,
-         "pass 0 is already declared on line 2"},
+        {"technique A {\n pass 0 { vertex = v; fragment = f; }\n pass 2 { vertex = v; fragment = f; }\n}\n",
+         3, "pass 1 is missing"},
+        {"technique A {\n pass 0 { vertex = v; fragment = f; }\n pass 0 { vertex = v; fragment = f; }\n}\n",
+         3, "pass 0 is already declared on line 2"},
         {"technique A {\n pass 0 { vertex = v; }\n}\n", 2, "needs both"},
-        {"technique A {\n pass 0 { vertex = v; fragment = f;\n Fog = 1; }\n}\n", 3, "unknown pass setting 'Fog'"},
+        {"technique A {\n pass 0 { vertex = v; fragment = f;\n Fog = 1; }\n}\n", 3,
+         "unknown pass setting 'Fog'"},
         {"technique A { pass 0 {\n CullMode = Sideways; vertex = v; fragment = f; } }\n", 2,
          "'Sideways' is not a value for 'CullMode'"},
         {"technique A { pass -1 { } }\n", 1, "expected a whole number"},

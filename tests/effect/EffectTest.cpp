@@ -25,7 +25,7 @@ technique T {
 )";
 
 class EffectTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         adapter_.reset();
         *adapter_.put() = createRecordingAdapter();
@@ -63,8 +63,9 @@ TEST_F(EffectTest, CreationCompilesEveryPassAndBindsSamplers) {
     EXPECT_EQ(device().log().entriesOf("createProgram"),
               (std::vector<std::string>{"createProgram test.fx pass 0 -> program1",
                                         "createProgram test.fx pass 1 -> program2"}));
-    EXPECT_EQ(device().log().entriesOf("setProgramSampler"),
-              (std::vector<std::string>{"setProgramSampler program1 tex0 0", "setProgramSampler program2 tex0 0"}));
+    EXPECT_EQ(
+        device().log().entriesOf("setProgramSampler"),
+        (std::vector<std::string>{"setProgramSampler program1 tex0 0", "setProgramSampler program2 tex0 0"}));
     EXPECT_STREQ(effect->currentTechnique(), "T");
     uint32_t passes = 0;
     EXPECT_EQ(effect->begin(&passes, 0), ResultOk);
@@ -105,8 +106,8 @@ TEST_F(EffectTest, ValuesKeepAcrossPassesAndFramesAndApplyAtOnceInAPass) {
     effect->beginPass(0);
     device().log().clear();
     effect->setFloat("alpha", 0.125f);  // during the pass: reaches the program before the next draw
-    EXPECT_EQ(device().log().entries(),
-              (std::vector<std::string>{"Effect::setFloat alpha 0.125", "setProgramFloats program1 alpha 0.125"}));
+    EXPECT_EQ(device().log().entries(), (std::vector<std::string>{"Effect::setFloat alpha 0.125",
+                                                                  "setProgramFloats program1 alpha 0.125"}));
     effect->endPass();
     effect->end();
 
@@ -124,8 +125,8 @@ TEST_F(EffectTest, UnknownNamesAndWrongKindsChangeNothing) {
     const float m[16] = {2};
     EXPECT_LT(effect->setFloat("nothing", 1), 0);
     EXPECT_LT(effect->setFloat(nullptr, 1), 0);
-    EXPECT_LT(effect->setMatrix("alpha", m), 0);      // not a matrix
-    EXPECT_LT(effect->setFloat("tex0", 1), 0);        // a texture
+    EXPECT_LT(effect->setMatrix("alpha", m), 0);  // not a matrix
+    EXPECT_LT(effect->setFloat("tex0", 1), 0);    // a texture
     EXPECT_LT(effect->setTexture("color", nullptr), 0);
     EXPECT_EQ(effect->floats("alpha"), std::vector<float>{1});
     EXPECT_EQ(effect->floats("color"), (std::vector<float>{1, 0, 0, 1}));

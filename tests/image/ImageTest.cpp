@@ -43,10 +43,8 @@ struct Format {
     bool lossless;
 };
 
-const Format kFormats[] = {{"image_test.png", true},
-                           {"image_test.bmp", true},
-                           {"image_test.tga", true},
-                           {"image_test.jpg", false}};
+const Format kFormats[] = {
+    {"image_test.png", true}, {"image_test.bmp", true}, {"image_test.tga", true}, {"image_test.jpg", false}};
 
 void writeFixtures() {
     ASSERT_EQ(writePng("image_test.png", 3, 2, kPixels.data()), ResultOk);
@@ -97,8 +95,8 @@ TEST(Image, MissingEmptyAndCorruptFilesFailClearly) {
     EXPECT_TRUE(image.rgba.empty());
 
     // A bare BMP header that claims 16384 x 16384 pixels: refused at once, not decoded from nothing.
-    std::vector<uint8_t> bmp = {'B', 'M', 54, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 0, 0x40, 0, 0,
-                                0,   0x40, 0, 0, 1, 0, 32, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> bmp = {'B', 'M', 54,   0, 0, 0, 0,    0, 0, 0, 54, 0,  0, 0, 40, 0, 0,
+                                0,   0,   0x40, 0, 0, 0, 0x40, 0, 0, 1, 0,  32, 0, 0, 0,  0, 0};
     bmp.resize(54, 0);
     writeBytes("image_test_huge.bmp", bmp, bmp.size());
     EXPECT_EQ(loadImage("image_test_huge.bmp", &image, &error), ResultInvalidData);
@@ -143,7 +141,7 @@ TEST(Image, WritePngRoundTripsWithPitch) {
 }
 
 class TextureFileTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         *adapter_.put() = createRecordingAdapter();
         PresentParameters params;
@@ -162,13 +160,14 @@ protected:
 TEST_F(TextureFileTest, MakesAMipmappedManagedTextureOfBgraPixels) {
     Ref<Texture> texture;
     ASSERT_EQ(createTextureFromFile(*device_.get(), "image_test.png", texture.put()), ResultOk);
-    EXPECT_EQ(device().log().entries(),
-              (std::vector<std::string>{"createTexture 3 2 0 0 21 1 -> texture1", "updateTexture texture1 12"}));
+    EXPECT_EQ(device().log().entries(), (std::vector<std::string>{"createTexture 3 2 0 0 21 1 -> texture1",
+                                                                  "updateTexture texture1 12"}));
     EXPECT_EQ(texture->width(), 3u);
     // The first pixel, red, arrives as B, G, R, A.
     const std::vector<uint8_t>& pixels = dynamic_cast<RecordingTexture&>(*texture.get()).pixels;
     ASSERT_EQ(pixels.size(), 24u);
-    EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 4), (std::vector<uint8_t>{0, 0, 255, 255}));
+    EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 4),
+              (std::vector<uint8_t>{0, 0, 255, 255}));
 }
 
 TEST_F(TextureFileTest, FailuresLeaveNoTexture) {
