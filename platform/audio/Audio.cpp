@@ -21,9 +21,10 @@ Library library;
 
 }  // namespace
 
-bool init() {
+bool init(Output output) {
     if (library.ready) return false;
     library.ready = true;
+    if (output == Output::Silent) return true;
     library.haveOutput = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!library.haveOutput)
         std::fprintf(stderr, "audio: no audio device (%s); the music plays silently\n", SDL_GetError());

@@ -10,9 +10,14 @@ namespace platform::audio {
 
 using StreamHandle = uint32_t;  // 0 is never a stream
 
+enum class Output {
+    Device,  // play through the audio device when there is one
+    Silent,  // never touch audio hardware (headless runs, capture): streams run on the monotonic clock
+};
+
 // Sets up audio output. Without any audio device this still succeeds and every stream plays silently
 // on the monotonic clock (a line on standard error says so). False only when already set up.
-bool init();
+bool init(Output output = Output::Device);
 
 // Decodes the whole file; 0 when it cannot be opened or decoded (a line on standard error names the
 // file and the cause) or when init has not run.

@@ -193,4 +193,17 @@ TEST(MusicStreamWithoutDevice, PlaysSilentlyOnTheMonotonicClock) {
     EXPECT_EQ(audio::openStream("anything.mp3"), 0u);  // not set up any more
 }
 
+TEST(MusicStreamWithoutDevice, SilentOutputNeverOpensADevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(audio::init(audio::Output::Silent));
+    EXPECT_FALSE(audio::init());  // already set up
+    audio::StreamHandle h = audio::openStream(audiotest::makeMp3("headless", 44100, 2, 4410));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(h, 0u);
+    EXPECT_FALSE(audio::stream(h)->hasDevice());
+    EXPECT_STREQ(audio::outputName(), "silent");
+    audio::shutdown();
+}
+
 }  // namespace
