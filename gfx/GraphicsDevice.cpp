@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "gfx/DeviceGlobals.h"
 #include "app/DisplaySettings.h"
+#include "gfx/DeviceGlobals.h"
 #include "platform/notice/Notice.h"
 
 namespace gfx {
@@ -36,12 +36,15 @@ GraphicsDevice::GraphicsDevice(const AdapterFactory& makeAdapter, app::TickSourc
     std::string error;
     adapter = makeAdapter ? makeAdapter(&error) : nullptr;
     if (!adapter) {
-        platform::showNotice("D3D9Init", "Failed Direct3DCreate9(SDK_VERSION)", platform::NoticeIcon::Warning);
+        platform::showNotice("D3D9Init", "Failed Direct3DCreate9(SDK_VERSION)",
+                             platform::NoticeIcon::Warning);
         writeCause("D3D9Init", error);
     }
 }
 
-GraphicsDevice::~GraphicsDevice() { release(); }
+GraphicsDevice::~GraphicsDevice() {
+    release();
+}
 
 bool GraphicsDevice::createWindowAndDevice() {
     // The missing adapter has been shown when the holder was built; there is nothing to make a window with.
@@ -69,14 +72,15 @@ bool GraphicsDevice::createWindowAndDevice() {
     params.enableAutoDepthStencil = false;
     params.autoDepthStencilFormat = FormatD24S8;
     params.flags = 0;
-    params.fullScreenRefreshRateInHz = 0;                 // the mode's own rate, whatever was chosen
+    params.fullScreenRefreshRateInHz = 0;                  // the mode's own rate, whatever was chosen
     params.presentationInterval = PresentIntervalDefault;  // the vsync tick is recorded only
 
     // A failed capability query counts as no hardware transform: the safe, slower choice.
     DeviceCaps caps;
     if (failed(adapter->deviceCaps(DeviceTypeHal, &caps))) caps.devCaps = 0;
     bool hardwareTransform = (caps.devCaps & DevCapHwTransformAndLight) != 0;
-    if (!hardwareTransform) platform::showNotice("D3D9CAPS", "No D3DDEVCAPS_HWTRANSFORMANDLIGHT (May Run Slow)");
+    if (!hardwareTransform)
+        platform::showNotice("D3D9CAPS", "No D3DDEVCAPS_HWTRANSFORMANDLIGHT (May Run Slow)");
 
     uint32_t behavior = hardwareTransform ? CreateHardwareVertexProcessing : CreateSoftwareVertexProcessing;
     if (failed(adapter->createDevice(DeviceTypeHal, behavior, params, &device))) {
@@ -104,6 +108,8 @@ void GraphicsDevice::release() {
     releaseAndClear(adapter);
 }
 
-void GraphicsDevice::endFrame() { app::reportFrameEnd(frameTimer_); }
+void GraphicsDevice::endFrame() {
+    app::reportFrameEnd(frameTimer_);
+}
 
 }  // namespace gfx

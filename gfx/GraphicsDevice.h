@@ -18,8 +18,9 @@ using AdapterFactory = std::function<platform::device::Adapter*(std::string* err
 // (gfx::adapter); createWindowAndDevice opens the window and makes the device (gfx::device) with its
 // depth-stencil surface; release gives everything back. Failures are shown as notices.
 class GraphicsDevice {
-public:
-    explicit GraphicsDevice(const AdapterFactory& makeAdapter, app::TickSource now = app::monotonicNanoseconds);
+  public:
+    explicit GraphicsDevice(const AdapterFactory& makeAdapter,
+                            app::TickSource now = app::monotonicNanoseconds);
     ~GraphicsDevice();
 
     GraphicsDevice(const GraphicsDevice&) = delete;
@@ -41,7 +42,7 @@ public:
     platform::device::Surface* depthStencil() const { return depthStencil_; }
     app::FrameTimer& frameTimer() { return frameTimer_; }
 
-private:
+  private:
     app::FrameTimer frameTimer_;
     platform::device::Surface* depthStencil_ = nullptr;
 };

@@ -1,8 +1,8 @@
 // Render textures: creation, the begin/end pair that redirects drawing, the resolve, and release.
 #include "gfx/RenderTexture.h"
 
-#include "gfx/DeviceGlobals.h"
 #include "app/DisplaySettings.h"
+#include "gfx/DeviceGlobals.h"
 #include "platform/notice/Notice.h"
 
 namespace gfx {
@@ -133,7 +133,8 @@ bool DTexture::create(int32_t w, int32_t h, Format format) {
         platform::showNotice("DTexture", "CreateTexture");
         return false;
     }
-    if (failed(device->createDepthStencilSurface(w, h, FormatD24S8, MultisampleNone, 0, true, &depthStencil))) {
+    if (failed(
+            device->createDepthStencilSurface(w, h, FormatD24S8, MultisampleNone, 0, true, &depthStencil))) {
         depthStencil = nullptr;
         platform::showNotice("DTexture", "CreateDepthStencil");
         return false;

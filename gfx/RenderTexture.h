@@ -12,7 +12,7 @@ namespace gfx {
 // separate surface of the chosen sample count and resolves it into the texture at each end. Every failed
 // device call shows a notice under "RenderTexture" and releases the whole target, which then stays empty.
 class RenderTexture {
-public:
+  public:
     RenderTexture() = default;
     ~RenderTexture() { release(); }
 
@@ -43,17 +43,17 @@ public:
     platform::device::Surface* savedDepthStencil = nullptr;   // held between begin and end
     platform::device::Surface* savedRenderTarget = nullptr;   // held between begin and end
 
-private:
+  private:
     void fail(const char* caption, const char* text);
 
-    bool redirected_ = false;   // begin bound this target; end has bindings to restore
-    bool sceneBegun_ = false;   // begin began a scene; end has one to end
+    bool redirected_ = false;  // begin bound this target; end has bindings to restore
+    bool sceneBegun_ = false;  // begin began a scene; end has one to end
 };
 
 // A plain dynamic texture with its own depth-stencil surface. Failures show a notice under "DTexture" and
 // keep what was made.
 class DTexture {
-public:
+  public:
     DTexture() = default;
     ~DTexture();
 

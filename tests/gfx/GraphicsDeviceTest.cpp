@@ -8,11 +8,11 @@
 namespace {
 
 using namespace platform::device;
-using ::testing::ElementsAre;
 using gfxtest::RecordingGraphics;
 using gfxtest::ScopedSettings;
 using gfxtest::settingsFor;
 using platform::NoticeIcon;
+using ::testing::ElementsAre;
 
 TEST(GraphicsDevice, WindowedRunMakesWindowDeviceAndDepthInOrder) {
     ScopedSettings settings(settingsFor(1024, 768, false, Multisample4, 576));
@@ -41,8 +41,9 @@ TEST(GraphicsDevice, FullScreenHidesTheCursorAndIgnoresRefreshAndVsync) {
     ScopedSettings settings(chosen);
     RecordingGraphics graphics;
     ASSERT_TRUE(graphics.holder.createWindowAndDevice());
-    EXPECT_THAT(graphics.log().calls(), ElementsAre("createWindow", "showCursor", "deviceCaps", "createDevice",
-                                                    "createDepthStencilSurface", "setDepthStencilSurface"));
+    EXPECT_THAT(graphics.log().calls(),
+                ElementsAre("createWindow", "showCursor", "deviceCaps", "createDevice",
+                            "createDepthStencilSurface", "setDepthStencilSurface"));
     EXPECT_THAT(graphics.log().entriesOf("createDevice"),
                 ElementsAre("createDevice 1 0x40 1280 1024 22 3 0 0 1 0 0 75 0 0"));
     EXPECT_FALSE(graphics.adapter->cursorShown());
@@ -95,17 +96,41 @@ struct FailureRow {
 };
 
 TEST(GraphicsDevice, EachFailureShowsItsNoticeAndLeavesAReleasableHolder) {
-    const std::vector<std::string> all = {"createWindow", "showCursor", "deviceCaps", "createDevice",
-                                          "createDepthStencilSurface", "setDepthStencilSurface"};
+    const std::vector<std::string> all = {
+        "createWindow",          "showCursor", "deviceCaps", "createDevice", "createDepthStencilSurface",
+        "setDepthStencilSurface"};
     const FailureRow rows[] = {
-        {"no window", "", false, DevCapHwTransformAndLight, "ERROR", "CreateWindowEx()", NoticeIcon::Warning,
-         false, false, {"createWindow", "showCursor"}},
+        {"no window",
+         "",
+         false,
+         DevCapHwTransformAndLight,
+         "ERROR",
+         "CreateWindowEx()",
+         NoticeIcon::Warning,
+         false,
+         false,
+         {"createWindow", "showCursor"}},
         {"software vertex processing", "", true, 0, "D3D9CAPS",
          "No D3DDEVCAPS_HWTRANSFORMANDLIGHT (May Run Slow)", NoticeIcon::None, true, true, all},
-        {"device", "createDevice", true, DevCapHwTransformAndLight, "Error::D3D9Init", "CreateDevice",
-         NoticeIcon::None, false, false, {"createWindow", "showCursor", "deviceCaps", "createDevice"}},
-        {"depth", "createDepthStencilSurface", true, DevCapHwTransformAndLight, "Error::D3D9Init",
-         "CreateDepthStencilSurface", NoticeIcon::None, false, true,
+        {"device",
+         "createDevice",
+         true,
+         DevCapHwTransformAndLight,
+         "Error::D3D9Init",
+         "CreateDevice",
+         NoticeIcon::None,
+         false,
+         false,
+         {"createWindow", "showCursor", "deviceCaps", "createDevice"}},
+        {"depth",
+         "createDepthStencilSurface",
+         true,
+         DevCapHwTransformAndLight,
+         "Error::D3D9Init",
+         "CreateDepthStencilSurface",
+         NoticeIcon::None,
+         false,
+         true,
          {"createWindow", "showCursor", "deviceCaps", "createDevice", "createDepthStencilSurface"}},
         {"bind depth", "setDepthStencilSurface", true, DevCapHwTransformAndLight, "Error::D3D9Init",
          "SetDepthStencilSurface", NoticeIcon::None, false, true, all},

@@ -19,8 +19,8 @@ struct ScopedSettings {
 };
 
 inline app::DisplaySettingsRecord settingsFor(uint32_t screenWidth, uint32_t screenHeight, bool fullScreen,
-                                             platform::device::MultisampleType multisample,
-                                             uint32_t renderHeight) {
+                                              platform::device::MultisampleType multisample,
+                                              uint32_t renderHeight) {
     app::DisplaySettingsRecord s;
     s.screenWidth = screenWidth;
     s.screenHeight = screenHeight;
@@ -36,8 +36,7 @@ inline app::DisplaySettingsRecord settingsFor(uint32_t screenWidth, uint32_t scr
 // The test keeps its own reference to the adapter, so it can read the log after the holder is released.
 struct RecordingGraphics {
     explicit RecordingGraphics(const platform::device::RecordingAdapterConfig& config = {})
-        : adapter(platform::device::createRecordingAdapter(config)),
-          holder([this](std::string*) {
+        : adapter(platform::device::createRecordingAdapter(config)), holder([this](std::string*) {
               adapter->addRef();
               return adapter.get();
           }) {}

@@ -10,14 +10,14 @@
 namespace {
 
 using namespace platform::device;
-using ::testing::ElementsAre;
 using gfxtest::RecordingGraphics;
 using gfxtest::ScopedSettings;
 using gfxtest::settingsFor;
+using ::testing::ElementsAre;
 
 // A 1280 x 720 window with 4x multisampling chosen, the device made and its log cleared.
 class RenderTextureTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(graphics.holder.createWindowAndDevice());
         device()->getRenderTarget(0, backBuffer.put());
@@ -61,11 +61,11 @@ TEST_F(RenderTextureTest, MultisampledTargetIsCreatedDrawnAndResolvedInOrder) {
                 ElementsAre("createTexture 640 360 1 1 22 0 -> texture1",
                             "createDepthStencilSurface 640 360 75 4 0 1 -> surface2",
                             "createRenderTarget 640 360 22 4 0 0 -> surface3",
-                            "getSurfaceLevel texture1 0 -> surface4",
-                            "getRenderTarget 0 -> backBuffer", "getDepthStencilSurface -> surface1",
-                            "setRenderTarget 0 surface3", "setDepthStencilSurface surface2", "beginScene",
-                            "clear 1 0xFF00FF00 1 0", "endScene", "setRenderTarget 0 backBuffer",
-                            "setDepthStencilSurface surface1", "stretchRect surface3 null surface4 null 0"));
+                            "getSurfaceLevel texture1 0 -> surface4", "getRenderTarget 0 -> backBuffer",
+                            "getDepthStencilSurface -> surface1", "setRenderTarget 0 surface3",
+                            "setDepthStencilSurface surface2", "beginScene", "clear 1 0xFF00FF00 1 0",
+                            "endScene", "setRenderTarget 0 backBuffer", "setDepthStencilSurface surface1",
+                            "stretchRect surface3 null surface4 null 0"));
     EXPECT_EQ(target.width, 640);
     EXPECT_EQ(target.height, 360);
     EXPECT_TRUE(target.multisampled);
@@ -129,14 +129,14 @@ TEST(RenderTextureSize, IsAFractionOfTheRenderSizeTruncated) {
         int32_t width, height;
     };
     const Row rows[] = {
-        {1280, 720, 720, 1.0f, 1280, 720},   {1280, 720, 720, 0.5f, 640, 360},
-        {1280, 720, 720, 0.25f, 320, 180},   {1024, 768, 576, 1.0f, 1024, 576},
-        {1024, 768, 576, 0.5f, 512, 288},    {1024, 768, 576, 0.25f, 256, 144},
-        {1680, 1050, 945, 0.5f, 840, 472},   {1680, 1050, 945, 0.25f, 420, 236},
+        {1280, 720, 720, 1.0f, 1280, 720}, {1280, 720, 720, 0.5f, 640, 360},
+        {1280, 720, 720, 0.25f, 320, 180}, {1024, 768, 576, 1.0f, 1024, 576},
+        {1024, 768, 576, 0.5f, 512, 288},  {1024, 768, 576, 0.25f, 256, 144},
+        {1680, 1050, 945, 0.5f, 840, 472}, {1680, 1050, 945, 0.25f, 420, 236},
     };
     for (const Row& row : rows) {
-        ScopedSettings settings(settingsFor(row.screenWidth, row.screenHeight, true, Multisample2,
-                                            row.renderHeight));
+        ScopedSettings settings(
+            settingsFor(row.screenWidth, row.screenHeight, true, Multisample2, row.renderHeight));
         RecordingGraphics graphics;
         ASSERT_TRUE(graphics.holder.createWindowAndDevice());
         gfx::RenderTexture target;
@@ -144,8 +144,8 @@ TEST(RenderTextureSize, IsAFractionOfTheRenderSizeTruncated) {
         EXPECT_EQ(target.width, row.width) << row.renderHeight << " x " << row.factor;
         EXPECT_EQ(target.height, row.height) << row.renderHeight << " x " << row.factor;
         EXPECT_THAT(graphics.log().entriesOf("createTexture"),
-                    ElementsAre("createTexture " + std::to_string(row.width) + " " + std::to_string(row.height) +
-                                " 1 1 22 0 -> texture1"));
+                    ElementsAre("createTexture " + std::to_string(row.width) + " " +
+                                std::to_string(row.height) + " 1 1 22 0 -> texture1"));
     }
 }
 
@@ -162,7 +162,8 @@ struct FailureRow {
 TEST_F(RenderTextureTest, EachFailureShowsItsNoticeReleasesTheTargetAndRestoresBindings) {
     const FailureRow rows[] = {
         {FailureRow::Create, true, "createTexture", 1, "RenderTexture", "CreateTexture"},
-        {FailureRow::Create, true, "createDepthStencilSurface", 1, "RenderTexture", "CreateDepthStencil (ms)"},
+        {FailureRow::Create, true, "createDepthStencilSurface", 1, "RenderTexture",
+         "CreateDepthStencil (ms)"},
         {FailureRow::Create, true, "createRenderTarget", 1, "RenderTexture", "CreateRenderTarget (ms)"},
         {FailureRow::Create, false, "createDepthStencilSurface", 1, "RenderTexture", "CreateDepthStencil"},
         {FailureRow::Create, false, "getSurfaceLevel", 1, "RenderTexture", "GetSurfaceLevel"},
