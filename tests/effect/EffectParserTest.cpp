@@ -150,6 +150,18 @@ TEST(EffectParser, ReportsErrorsWithFileAndLine) {
     }
 }
 
+// A file cut anywhere either still parses or fails with a located error; nothing reads past the end.
+TEST(EffectParser, EveryPrefixOfAGoodFileEndsCleanly) {
+    std::string text = kGood;
+    for (size_t length = 0; length < text.size(); ++length) {
+        EffectSource source;
+        std::string errors;
+        if (!parseEffect(text.substr(0, length), "cut.fx", &source, &errors)) {
+            EXPECT_EQ(errors.rfind("cut.fx:", 0), 0u) << length << ": " << errors;
+        }
+    }
+}
+
 TEST(EffectCompiler, CompilerLogPointsAtEffectFileLines) {
     PassDecl pass;
     pass.index = 1;
