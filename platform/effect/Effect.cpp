@@ -115,12 +115,20 @@ Result Effect::upload(const Parameter& p) {
     }
 }
 
-// Logs a setter call; a known parameter reaches the device at once when a pass is active.
-Result Effect::applied(const char* call, const char* name, const std::string& values, Parameter* p) {
-    log(std::string("Effect::") + call + " " + (name ? name : "null") + values +
-        (p ? "" : " -> not declared"));
-    if (!p) return ResultInvalidCall;
-    return activePass_ >= 0 ? upload(*p) : ResultOk;
+// Adds a setter call to the recording device's log; the text is only built when there is a log.
+template <class Detail>
+void Effect::logSetter(const char* call, const char* name, const Parameter* p, bool accepted, Detail detail) {
+    CallLog* callLog = device_.callLog();
+    if (!callLog) return;
+    std::string entry = std::string("Effect::") + call + " " + (name ? name : "null") + detail();
+    if (!p) entry += " -> not declared";
+    if (p && !accepted) entry += " -> wrong kind";
+    callLog->add(entry);
+}
+
+// A value set while a pass is active reaches the pass's program before the next draw.
+Result Effect::changed(const Parameter& p) {
+    return activePass_ >= 0 ? upload(p) : ResultOk;
 }
 
 Result Effect::setFloat(const char* name, float value) {
@@ -133,36 +141,34 @@ Result Effect::setFloatArray(const char* name, const float* values, uint32_t cou
 
 Result Effect::setFloats(const char* call, const char* name, const float* values, uint32_t count) {
     Parameter* p = find(name);
-    if (p && (p->decl.type == ParamType::Texture || (!values && count > 0))) {
-        log(std::string("Effect::") + call + " " + name + " -> invalid");
-        return ResultInvalidCall;
-    }
-    if (p) std::copy_n(values, std::min<size_t>(count, p->values.size()), p->values.begin());
-    return applied(call, name, values ? formatFloats(values, count) : "", p);
+    bool accepted = p && p->decl.type != ParamType::Texture && (values || count == 0);
+    logSetter(call, name, p, accepted, [&] { return values ? formatFloats(values, count) : std::string(); });
+    if (!accepted) return ResultInvalidCall;
+    std::copy_n(values, std::min<size_t>(count, p->values.size()), p->values.begin());
+    return changed(*p);
 }
 
 Result Effect::setMatrix(const char* name, const float* rowMajor16) {
     Parameter* p = find(name);
-    if (p && (p->decl.type != ParamType::Float4x4 || !rowMajor16)) {
-        log(std::string("Effect::setMatrix ") + name + " -> invalid");
-        return ResultInvalidCall;
-    }
-    if (p) std::copy_n(rowMajor16, 16, p->values.begin());
-    return applied("setMatrix", name, rowMajor16 ? formatFloats(rowMajor16, 16) : "", p);
+    bool accepted = p && p->decl.type == ParamType::Float4x4 && rowMajor16;
+    logSetter("setMatrix", name, p, accepted,
+              [&] { return rowMajor16 ? formatFloats(rowMajor16, 16) : std::string(" null"); });
+    if (!accepted) return ResultInvalidCall;
+    std::copy_n(rowMajor16, 16, p->values.begin());
+    return changed(*p);
 }
 
 Result Effect::setTexture(const char* name, Texture* texture) {
     Parameter* p = find(name);
-    if (p && p->decl.type != ParamType::Texture) {
-        log(std::string("Effect::setTexture ") + name + " -> invalid");
-        return ResultInvalidCall;
-    }
-    if (p && p->texture != texture) {
+    bool accepted = p && p->decl.type == ParamType::Texture;
+    logSetter("setTexture", name, p, accepted, [&] { return std::string(texture ? "" : " null"); });
+    if (!accepted) return ResultInvalidCall;
+    if (p->texture != texture) {
         if (texture) texture->addRef();
         if (p->texture) p->texture->release();
         p->texture = texture;
     }
-    return applied("setTexture", name, texture ? "" : " null", p);
+    return changed(*p);
 }
 
 std::vector<float> Effect::floats(const char* name) const {

@@ -52,7 +52,9 @@ class Effect : public device::Resource {
     Parameter* find(const char* name);
     device::Result setFloats(const char* call, const char* name, const float* values, uint32_t count);
     device::Result upload(const Parameter& parameter);
-    device::Result applied(const char* call, const char* name, const std::string& values, Parameter* p);
+    device::Result changed(const Parameter& parameter);
+    template <class Detail>
+    void logSetter(const char* call, const char* name, const Parameter* p, bool accepted, Detail detail);
     void log(const std::string& entry);
 
     device::Device& device_;
