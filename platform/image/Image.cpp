@@ -52,8 +52,8 @@ bool readFile(const char* path, std::vector<uint8_t>* bytes, std::string* error)
 }  // namespace
 
 Result loadImage(const char* path, Image* out, std::string* error) {
+    if (!out || !path) return device::ResultInvalidCall;
     *out = Image();
-    if (!path) return device::ResultInvalidCall;
     std::vector<uint8_t> bytes;
     if (!readFile(path, &bytes, error)) return ResultFileNotFound;
     // stb reads sizes as int; a file too big for that is no image of ours.
