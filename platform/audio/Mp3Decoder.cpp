@@ -3,7 +3,10 @@
 
 #include <mpg123.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace platform::audio {
@@ -22,11 +25,13 @@ bool fail(std::string* error, const std::string& path, const std::string& cause)
 }  // namespace
 
 bool decodeMp3(const std::string& path, Pcm* out, std::string* error) {
-    // mpg123 reports a missing file only as a generic open failure; ask the file system first.
+    // mpg123 reports a missing file or a folder only as a generic read failure; ask the file system first.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return fail(error, path, "is a folder, not a music file");
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         std::fclose(f);
     } else {
-        return fail(error, path, "cannot open the file");
+        return fail(error, path, std::string("cannot open the file: ") + std::strerror(errno));
     }
 
     int err = MPG123_OK;

@@ -39,8 +39,12 @@ std::string folder() {
 
 }  // namespace
 
+std::string tempPath(const std::string& name) {
+    return folder() + name;
+}
+
 std::string writeFile(const std::string& name, const std::string& bytes) {
-    std::string path = folder() + name;
+    std::string path = tempPath(name);
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }

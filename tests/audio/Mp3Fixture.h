@@ -15,4 +15,7 @@ std::string writeFile(const std::string& name, const std::string& bytes);
 
 std::string readFile(const std::string& path);
 
+// The path a file of that name has in the same folder.
+std::string tempPath(const std::string& name);
+
 }  // namespace audiotest

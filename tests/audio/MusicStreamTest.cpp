@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "platform/audio/Audio.h"
@@ -79,6 +80,11 @@ TEST_F(MusicStream, UnreadableFilesGiveNoStreamAndAMessageNamingTheFile) {
     EXPECT_EQ(audio::openStream("no/such/music.mp3"), 0u);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("\"no/such/music.mp3\": cannot open"),
               std::string::npos);
+    std::string folder = audiotest::tempPath("folder.mp3");
+    std::filesystem::create_directory(folder);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(audio::openStream(folder), 0u);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("is a folder"), std::string::npos);
 }
 
 TEST_F(MusicStream, TruncatedFileKeepsWhatDecodes) {
