@@ -1,0 +1,107 @@
+// Drum voices: each hit is synthesised from sines, noise and filters shaped by fast envelopes.
+#include "tools/musicgen/Drums.h"
+
+#include <cmath>
+
+#include "tools/musicgen/Synth.h"
+
+namespace musicgen {
+
+namespace {
+
+// Frequency ratios of six square waves that give a hat its metallic ring.
+constexpr double kMetalRatios[6] = {1.0, 1.4471, 1.617, 1.9265, 2.5028, 2.6637};
+
+double decayAt(double t, double seconds) { return std::exp(-t / std::max(1e-4, seconds)); }
+
+}  // namespace
+
+std::unique_ptr<Sound> makeSound(InstrumentKind kind) {
+    if (kind == InstrumentKind::Synth) return std::make_unique<Synth>();
+    return std::make_unique<Drum>(kind);
+}
+
+// Hats choke each other, as on a real kit; the other drums let the previous hit ring on.
+Drum::Drum(InstrumentKind kind) : kind_(kind), voices_(kind == InstrumentKind::Hat ? 1 : 3) {}
+
+void Drum::noteOn(const NoteOn& note, const Settings& s) {
+    Voice& v = voices_[next_];
+    next_ = (next_ + 1) % voices_.size();
+    v = Voice();
+    v.active = true;
+    v.velocity = note.velocity;
+    v.noise = Random(note.seed);
+    if (kind_ == InstrumentKind::Clap) v.filter.set(s.cutoff, 0.35);
+    if (kind_ == InstrumentKind::Snare) v.filter.set(s.cutoff, 0.1);
+    if (kind_ == InstrumentKind::Hat) {
+        v.filter.set(s.cutoff, 0.2);
+        v.filter2.set(s.cutoff * 1.3, 0.0);
+        for (double& p : v.metal) p = v.noise.unit();
+    }
+}
+
+double Drum::kick(Voice& v, const Settings& s, double t) {
+    double freq = s.pitch + s.punch * decayAt(t, s.fdecay);
+    v.phase = advance(v.phase, freq / kSampleRate);
+    double body = std::sin(2.0 * kPi * v.phase) * std::min(1.0, t / 0.001) * decayAt(t, s.decay);
+    double click = s.click * v.noise.bipolar() * decayAt(t, 0.0015);
+    double drive = 1.0 + 3.0 * s.drive;
+    return std::tanh((body + click) * drive) / std::tanh(drive);
+}
+
+double Drum::snare(Voice& v, const Settings& s, double t) {
+    double freq = s.pitch * (1.0 + 0.6 * decayAt(t, 0.012));
+    v.phase = advance(v.phase, freq / kSampleRate);
+    double body = std::sin(2.0 * kPi * v.phase) * decayAt(t, 0.07);
+    double noise = v.filter.process(v.noise.bipolar()).high * decayAt(t, s.decay);
+    return s.tone * body + (1.0 - s.tone) * noise;
+}
+
+// Three quick bursts then a tail: the smear of several hands.
+double Drum::clap(Voice& v, const Settings& s, double t) {
+    double env = 0.0;
+    for (int burst = 0; burst < 3; ++burst) {
+        double start = burst * 0.011;
+        if (t >= start) env = std::max(env, decayAt(t - start, 0.005));
+    }
+    if (t >= 0.022) env = std::max(env, 0.8 * decayAt(t - 0.022, s.decay));
+    return 2.0 * v.filter.process(v.noise.bipolar()).band * env;
+}
+
+double Drum::hat(Voice& v, const Settings& s, double t) {
+    double metal = 0.0;
+    for (int i = 0; i < 6; ++i) {
+        v.metal[i] = advance(v.metal[i], s.pitch * kMetalRatios[i] / kSampleRate);
+        metal += v.metal[i] < 0.5 ? 1.0 : -1.0;
+    }
+    double x = s.tone * metal / 6.0 + (1.0 - s.tone) * v.noise.bipolar();
+    x = v.filter2.process(v.filter.process(x).high).high;
+    return x * std::min(1.0, t / 0.0005) * decayAt(t, s.decay);
+}
+
+void Drum::render(float* left, float* right, int frames, const Settings& s) {
+    const double length = 8.0 * std::max(s.decay, 0.01) + 0.05;
+    for (Voice& v : voices_) {
+        if (!v.active) continue;
+        for (int f = 0; f < frames; ++f) {
+            double t = double(v.time++) / kSampleRate;
+            double x = 0.0;
+            switch (kind_) {
+                case InstrumentKind::Kick: x = kick(v, s, t); break;
+                case InstrumentKind::Snare: x = snare(v, s, t); break;
+                case InstrumentKind::Clap: x = clap(v, s, t); break;
+                case InstrumentKind::Hat: x = hat(v, s, t); break;
+                case InstrumentKind::Synth: break;
+            }
+            x *= v.velocity;
+            left[f] += float(x);
+            right[f] += float(x);
+            if (t > length) {
+                v.active = false;
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace musicgen

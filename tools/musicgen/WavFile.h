@@ -1,0 +1,16 @@
+// Writes 16-bit stereo PCM WAV files.
+#pragma once
+
+#include <string>
+
+#include "tools/musicgen/Renderer.h"
+
+namespace musicgen {
+
+// Writes to `path`, or to standard output for "-"; false (with `error` set) when writing fails.
+bool writeWav(const Audio& audio, const std::string& path, std::string& error);
+
+// Samples are rounded to 16 bits, saturating at full scale.
+short toPcm16(float x);
+
+}  // namespace musicgen
