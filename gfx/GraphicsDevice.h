@@ -28,8 +28,9 @@ class GraphicsDevice {
 
     // Opens the window of the screen size in DisplaySettings and makes the device on it: a back buffer of
     // the screen size without multisampling, and a separate depth-stencil surface of the same size bound
-    // to it. False after any failure, which has then been shown; what was made stays until release, so
-    // the caller can end the program with release and nothing else. Without an adapter nothing is tried.
+    // to it. False after any failure, which has then been shown; what was made stays until release. The
+    // program cannot go on without a device: it then writes "au", releases the holder and ends with -1.
+    // Without an adapter nothing is tried (its failure was shown when the holder was built).
     bool createWindowAndDevice();
 
     // Releases the depth-stencil surface, the device and the adapter, each only if present. Safe to call

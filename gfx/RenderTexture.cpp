@@ -88,6 +88,7 @@ void RenderTexture::begin() {
 }
 
 void RenderTexture::end() {
+    if (!device) return;  // released under the target: there is nothing left to end or restore on
     if (sceneBegun_) {
         device->endScene();
         sceneBegun_ = false;
