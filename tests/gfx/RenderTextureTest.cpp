@@ -76,6 +76,17 @@ TEST_F(RenderTextureTest, MultisampledTargetIsCreatedDrawnAndResolvedInOrder) {
     EXPECT_EQ(device()->depthStencilSurface(), backDepth());
 }
 
+TEST_F(RenderTextureTest, MultisampledFlagWithNoMultisamplingStillDrawsThroughItsOwnSurface) {
+    app::DisplaySettings.multisampleType = MultisampleNone;  // "No Multisampling" chosen
+    gfx::RenderTexture target;
+    target.createSized(64, 32, true, FormatX8R8G8B8);
+    target.begin();
+    target.end();
+    EXPECT_THAT(log().entriesOf("createRenderTarget"),
+                ElementsAre("createRenderTarget 64 32 22 0 0 0 -> surface3"));
+    EXPECT_THAT(log().entriesOf("stretchRect"), ElementsAre("stretchRect surface3 null surface4 null 0"));
+}
+
 TEST_F(RenderTextureTest, PlainTargetDrawsIntoItsTextureWithoutResolve) {
     gfx::RenderTexture target;
     target.createSized(320, 180, false, FormatA8R8G8B8);
