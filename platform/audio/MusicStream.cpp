@@ -85,7 +85,9 @@ float MusicStream::bytesToSeconds(uint64_t bytes) const {
 
 uint64_t MusicStream::secondsToBytes(float seconds) const {
     if (!(seconds > 0.0f)) return 0;  // negative and NaN both mean the start
-    return static_cast<uint64_t>(std::floor(static_cast<double>(seconds) * pcm_.rate)) * bytesPerFrame;
+    // Far past any stream (and infinity) stays a representable count, which setPosition then refuses.
+    double frames = std::min(std::floor(static_cast<double>(seconds) * pcm_.rate), 1e15);
+    return static_cast<uint64_t>(frames) * bytesPerFrame;
 }
 
 bool MusicStream::setPosition(uint64_t bytes) {

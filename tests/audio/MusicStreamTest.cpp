@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <thread>
 
 #include "platform/audio/Audio.h"
@@ -103,6 +104,8 @@ TEST_F(MusicStream, SecondsAndBytesConvertOnWholeFrames) {
     audio::MusicStream& s = openTone();
     EXPECT_EQ(s.secondsToBytes(0.25f), 11025u * 4);
     EXPECT_EQ(s.secondsToBytes(-1.0f), 0u);
+    EXPECT_FALSE(s.setPosition(s.secondsToBytes(std::numeric_limits<float>::infinity())));
+    EXPECT_FALSE(s.setPosition(s.secondsToBytes(1e30f)));
     EXPECT_FLOAT_EQ(s.bytesToSeconds(44100 * 4 + 3), 1.0f);
     EXPECT_EQ(s.position(), 0u);
     EXPECT_EQ(s.state(), audio::Stopped);
