@@ -18,11 +18,11 @@ extern ScreenGrid WaveGrid;          // 80 x 60 vertices over 800 x 450, deforme
 extern ScreenGrid BumpGrid;          // 50 x 50 vertices over 50 x 50
 extern ScreenGrid BackdropGrid;      // 800 x 450, the scenes' full-screen layers
 
-extern gfx::RenderTexture SceneTarget;    // every scene draws here; the source of every filter
-extern gfx::RenderTexture FullTarget;     // full size: filters 5 and 6, and a scene's picture
-extern gfx::RenderTexture HalfTargetA;    // half size: first blur stage
-extern gfx::RenderTexture HalfTargetB;    // half size: second blur stage
-extern gfx::RenderTexture QuarterTarget;  // quarter size blur stage
+extern gfx::RenderTexture SceneTarget;       // every scene draws here; the source of every filter
+extern gfx::RenderTexture FullTarget;        // full size: filters 5 and 6, and a scene's picture
+extern gfx::RenderTexture HalfTargetA;       // half size: first blur stage
+extern gfx::RenderTexture HalfTargetB;       // half size: second blur stage
+extern gfx::RenderTexture QuarterTarget;     // quarter size blur stage
 extern gfx::RenderTexture SpareHalfTarget1;  // the four spares are made and released, never drawn into
 extern gfx::RenderTexture SpareHalfTarget2;
 extern gfx::RenderTexture SpareHalfTarget3;

@@ -147,13 +147,27 @@ void EdgeBlurFilter(float strength, bool output, Texture* source) {
 void RunFilter(int filter, float strength, float secondStrength) {
     Texture* source = SceneTarget.texture;
     switch (filter) {
-        case 1: GaussianPass(strength, true, source); break;
-        case 2: NearestEdgePass(strength, true, source); break;
-        case 3: HalfBlurFilter(strength, true, source, nullptr); break;
-        case 4: QuarterBlurFilter(strength, true, source); break;
-        case 5: TwoStageBlurFilter(strength, secondStrength, true, source); break;
-        case 6: EdgeBlurFilter(strength, true, source); break;
-        default: DefaultFilterPass(true, source); break;
+        case 1:
+            GaussianPass(strength, true, source);
+            break;
+        case 2:
+            NearestEdgePass(strength, true, source);
+            break;
+        case 3:
+            HalfBlurFilter(strength, true, source, nullptr);
+            break;
+        case 4:
+            QuarterBlurFilter(strength, true, source);
+            break;
+        case 5:
+            TwoStageBlurFilter(strength, secondStrength, true, source);
+            break;
+        case 6:
+            EdgeBlurFilter(strength, true, source);
+            break;
+        default:
+            DefaultFilterPass(true, source);
+            break;
     }
 }
 

@@ -16,11 +16,16 @@ namespace {
 
 // The filter effects, (file, registry name) pairs in load order; the names are what the passes select.
 const char* const kFilterEffectList[] = {
-    "DefaultFilters/DefaultFilter.fx", "DefaultFilter",
-    "DefaultFilters/Guassian.fx",      "Guassian",
-    "DefaultFilters/NearestEdge.fx",   "NearestEgde",
-    "DefaultFilters/BlurFilter.fx",    "Blur",
-    "DefaultFilters/color.fx",         "color",
+    "DefaultFilters/DefaultFilter.fx",
+    "DefaultFilter",
+    "DefaultFilters/Guassian.fx",
+    "Guassian",
+    "DefaultFilters/NearestEdge.fx",
+    "NearestEgde",
+    "DefaultFilters/BlurFilter.fx",
+    "Blur",
+    "DefaultFilters/color.fx",
+    "color",
     nullptr,
 };
 
@@ -63,9 +68,9 @@ void InitFilters() {
 void ReleaseFilters() {
     FilterEffects.release();
     FilterEffects.select(nullptr);
-    for (gfx::RenderTexture* target : {&SceneTarget, &FullTarget, &SpareHalfTarget1, &SpareHalfTarget2,
-                                       &SpareHalfTarget3, &SpareHalfTarget4, &HalfTargetB, &HalfTargetA,
-                                       &QuarterTarget})
+    for (gfx::RenderTexture* target :
+         {&SceneTarget, &FullTarget, &SpareHalfTarget1, &SpareHalfTarget2, &SpareHalfTarget3,
+          &SpareHalfTarget4, &HalfTargetB, &HalfTargetA, &QuarterTarget})
         target->release();
     for (ScreenGrid* grid :
          {&OutputGrid, &TargetGrid, &EdgeStrip, &SpareOverlayGrid, &WaveGrid, &BumpGrid, &BackdropGrid})

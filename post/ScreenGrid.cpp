@@ -50,9 +50,10 @@ void GenerateGrid(ScreenGrid& grid, uint32_t columns, uint32_t rows, float width
                   float originY) {
     grid.release();
     if (columns < 2 || rows < 2 || uint64_t(columns) * rows > kMaxGridVertices) {
-        platform::showNotice("GenerateGrid", gfx::formatMessage("a grid of %u x %u vertices cannot be made (2 x 2 "
-                                                                "up to %u vertices)",
-                                                                columns, rows, kMaxGridVertices));
+        platform::showNotice("GenerateGrid",
+                             gfx::formatMessage("a grid of %u x %u vertices cannot be made (2 x 2 "
+                                                "up to %u vertices)",
+                                                columns, rows, kMaxGridVertices));
         return;
     }
     if (originX == 0.0f) originX = -width / 2;
@@ -102,7 +103,8 @@ void GenerateGrid(ScreenGrid& grid, uint32_t columns, uint32_t rows, float width
     upload(grid.vertexBuffer, vertices.data(), vertexBytes);
 
     const uint32_t indexBytes = static_cast<uint32_t>(indices.size() * sizeof(uint16_t));
-    result = device->createIndexBuffer(indexBytes, UsageWriteOnly, FormatIndex16, PoolManaged, &grid.indexBuffer);
+    result =
+        device->createIndexBuffer(indexBytes, UsageWriteOnly, FormatIndex16, PoolManaged, &grid.indexBuffer);
     if (failed(result)) {
         grid.indexBuffer = nullptr;
         makeUndrawable(grid);
