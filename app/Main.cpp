@@ -1,0 +1,66 @@
+// The program's entry point: options, the working folder, the platform pieces, then the show.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "app/Options.h"
+#include "app/SetupDialog.h"
+#include "app/Show.h"
+#include "gfx/DeviceGlobals.h"
+#include "platform/device/gl/GlAdapter.h"
+#include "platform/dialog/GtkDialogView.h"
+#include "platform/dialog/MessageBoxNoticeSink.h"
+#include "platform/notice/Notice.h"
+#include "platform/window/Events.h"
+
+int main(int argc, char** argv) {
+    app::RunOptions options;
+    std::string error;
+    if (!app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
+        std::fprintf(stderr, "show: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(app::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (!options.dataDir.empty() && chdir(options.dataDir.c_str()) != 0) {
+        std::fprintf(stderr, "show: cannot use the data folder %s: %s\n", options.dataDir.c_str(),
+                     std::strerror(errno));
+        return 2;
+    }
+
+    const bool windowed = !options.headless;
+    // Interactive runs show each distinct notice once in a box; headless runs only write lines.
+    std::unique_ptr<platform::dialog::MessageBoxNoticeSink> boxes;
+    if (windowed) {
+        boxes = std::make_unique<platform::dialog::MessageBoxNoticeSink>();
+        platform::setNoticeSink(boxes.get());
+    }
+
+    app::ShowPlatform platform;
+    platform.makeAdapter = [windowed](std::string* why) -> platform::device::Adapter* {
+        platform::device::GlAdapterOptions adapterOptions;
+        adapterOptions.surface =
+            windowed ? platform::device::GlSurfaceKind::Window : platform::device::GlSurfaceKind::Headless;
+        platform::device::Adapter* adapter = nullptr;
+        if (platform::device::createGlAdapter(adapterOptions, &adapter, why) < 0) return nullptr;
+        return adapter;
+    };
+    std::unique_ptr<platform::dialog::DialogView> view = platform::dialog::createGtkDialogView();
+    platform.runDialog = [&view] {
+        if (!gfx::adapter) return app::SetupResult::Unavailable;
+        return app::runSetupDialog(*gfx::adapter, *view);
+    };
+    platform::window::SdlEventSource events;
+    platform.events = &events;
+    platform.audioDevice = options.capturePath.empty();
+
+    int result = app::runShow(options, platform);
+    platform::setNoticeSink(nullptr);
+    return result;
+}

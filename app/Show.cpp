@@ -1,0 +1,175 @@
+// Start-up, frame loop and shutdown, in the order the show depends on.
+#include "app/Show.h"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+#include "app/Capture.h"
+#include "app/DisplaySettings.h"
+#include "app/FrameLoop.h"
+#include "app/ShowTracks.h"
+#include "gfx/DeviceGlobals.h"
+#include "platform/audio/Audio.h"
+#include "platform/notice/Notice.h"
+#include "post/FilterSetup.h"
+#include "resources/EffectManager.h"
+#include "resources/MeshProxy.h"
+#include "resources/TextureStack.h"
+#include "sync/BassTimer.h"
+#include "sync/PlayerDevice.h"
+
+namespace app {
+namespace {
+
+// Input for runs without a window: nothing ever arrives.
+class NoEvents : public platform::window::EventSource {
+public:
+    bool poll(platform::window::InputEvent*) override { return false; }
+};
+
+// Gives back every device object the globals hold while the device is still there; the globals'
+// destructors at exit then find nothing left to release.
+void releaseGlobals() {
+    resources::SceneEffects.release();
+    resources::meshProxy.release();
+    resources::textureStack.release();
+    post::ReleaseFilters();
+}
+
+// Places the music on frame n of a fixed time base: n / fps seconds after the start, in whole audio frames.
+uint64_t captureFramePosition(const platform::audio::MusicStream& stream, long frame, uint32_t fps,
+                              uint64_t startFrame) {
+    uint64_t audioFrame = startFrame + static_cast<uint64_t>(frame) * stream.sampleRate() / fps;
+    return audioFrame * platform::audio::MusicStream::bytesPerFrame;
+}
+
+}  // namespace
+
+void applyOptionSettings(const RunOptions& options) {
+    DisplaySettings = DisplaySettingsRecord{};
+    DisplaySettings.screenWidth = options.width;
+    DisplaySettings.screenHeight = options.height;
+    DisplaySettings.refreshRate = options.refreshRate;
+    DisplaySettings.aspect = options.aspect;
+    DisplaySettings.fullScreen = options.fullScreen && !options.headless;
+    DisplaySettings.vsync = true;
+    DisplaySettings.multisampleType = static_cast<platform::device::MultisampleType>(options.multisample);
+    computeRenderSize(DisplaySettings);
+    writeSettingsLog(DisplaySettings);
+}
+
+int runShow(const RunOptions& options, ShowPlatform& platform) {
+    gfx::GraphicsDevice graphics(platform.makeAdapter);
+
+    if (options.skipDialog) {
+        applyOptionSettings(options);
+    } else {
+        SetupResult setup = platform.runDialog();
+        if (setup == SetupResult::Exit) {
+            graphics.release();
+            return 0;
+        }
+        if (setup == SetupResult::Unavailable) {
+            std::fprintf(stderr, "*** error: %s\n", "the setup dialog could not be shown (try --headless)");
+            graphics.release();
+            return -1;
+        }
+    }
+
+    if (!graphics.createWindowAndDevice()) {
+        std::printf("au\n");
+        std::fflush(stdout);
+        graphics.release();
+        return -1;
+    }
+
+    std::unique_ptr<show::sync::BassTimer> timer;
+    std::unique_ptr<show::sync::Device> syncDevice;
+    platform::audio::StreamHandle stream = 0;
+    try {
+        using platform::audio::Output;
+        if (!platform::audio::init(platform.audioDevice ? Output::Device : Output::Silent)) {
+            std::printf("auda2\n");
+            throw std::runtime_error("failed to init bass");
+        }
+        stream = platform::audio::openStream(musicFile);
+        if (stream == 0) {
+            platform::showNotice("fucked stream", "error");
+            releaseGlobals();
+            graphics.release();
+            return 0;
+        }
+        platform::audio::MusicStream& music = *platform::audio::stream(stream);
+
+        post::InitFilters();
+        std::printf("loading complete\n");
+        std::fflush(stdout);
+
+        timer = std::make_unique<show::sync::BassTimer>(music, 153.0f, 5);
+        syncDevice = show::sync::createPlayerDevice("synced", *timer);
+        if (!syncDevice) throw std::runtime_error("something went wrong - failed to connect to host?");
+        ShowTracks tracks = bindShowTracks(*syncDevice);
+
+        // Capture renders on a fixed time base: the clock moves only when a frame asks it to.
+        FrameCapture capture;
+        const bool capturing = !options.capturePath.empty();
+        uint64_t startFrame = static_cast<uint64_t>(std::llround(options.startSeconds * music.sampleRate()));
+        if (capturing) {
+            music.useManualClock();
+            double end = options.endSeconds >= 0.0 ? options.endSeconds : timer->lengthSeconds();
+            std::string error;
+            if (!capture.open(options.capturePath, DisplaySettings.screenWidth, DisplaySettings.screenHeight,
+                              options.framesPerSecond, musicFile, options.startSeconds, end, &error))
+                throw std::runtime_error(error);
+        }
+        music.setPosition(startFrame * platform::audio::MusicStream::bytesPerFrame);
+
+        platform::audio::start();
+        timer->play();
+
+        NoEvents noEvents;
+        FrameLoop loop{*timer, *syncDevice, tracks, graphics,
+                       platform.events ? *platform.events : static_cast<platform::window::EventSource&>(noEvents),
+                       [] { platform::audio::update(); }};
+        loop.endSeconds = static_cast<float>(options.endSeconds);
+        bool captureFailed = false;
+        if (capturing) {
+            loop.beforeFrame = [&](long frame) {
+                music.setPosition(captureFramePosition(music, frame, options.framesPerSecond, startFrame));
+            };
+            loop.afterPresent = [&](long frame) {
+                if (capture.capture(frame)) return true;
+                captureFailed = true;
+                return false;
+            };
+        }
+        runFrameLoop(loop);
+
+        if (capturing) {
+            std::string error;
+            if (!capture.close(&error) || captureFailed)
+                throw std::runtime_error(error.empty() ? "the capture stopped early" : error);
+            std::printf("capture written to %s\n", options.capturePath.c_str());
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "*** error: %s\n", e.what());
+        syncDevice.reset();
+        timer.reset();
+        releaseGlobals();
+        graphics.release();
+        return -1;
+    }
+
+    platform::audio::freeStream(stream);
+    platform::audio::shutdown();
+    syncDevice.reset();
+    timer.reset();
+    releaseGlobals();
+    graphics.release();
+    return 0;
+}
+
+}  // namespace app
