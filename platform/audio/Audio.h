@@ -8,6 +8,10 @@
 
 namespace platform::audio {
 
+// In the program's order: init, openStream (0: no music), start, play through the stream's Channel,
+// update once per frame, then freeStream and shutdown. Capture calls useManualClock on the stream and
+// muxes samples().
+
 using StreamHandle = uint32_t;  // 0 is never a stream
 
 enum class Output {

@@ -15,6 +15,7 @@ bool showMessageBox(const std::string& caption, const std::string& text, NoticeI
 
 // Every notice goes to standard error as "caption: text"; the box appears only for the first occurrence
 // of each distinct caption and text, so a notice raised in every frame cannot freeze the show.
+// Interactive runs install one with platform::setNoticeSink.
 class MessageBoxNoticeSink : public NoticeSink {
   public:
     using ShowBox = std::function<bool(const std::string&, const std::string&, NoticeIcon)>;
