@@ -12,20 +12,24 @@
 
 namespace {
 
-// The reader takes a path, so every input goes through one scratch file of this process.
-const std::string& scratchPath() {
-    static const std::string path = [] {
-        char name[] = "/tmp/track_fuzz_XXXXXX";
-        int fd = mkstemp(name);
+// The reader takes a path, so every input goes through one scratch file of this process, in memory
+// when the system offers a memory file system. It is removed when the process exits normally.
+char scratch[64];
+
+const char* scratchPath() {
+    if (!scratch[0]) {
+        std::snprintf(scratch, sizeof scratch, "%s/track_fuzz_XXXXXX",
+                      access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
+        int fd = mkstemp(scratch);
         if (fd < 0) std::abort();
         close(fd);
-        return std::string(name);
-    }();
-    return path;
+        std::atexit([] { std::remove(scratch); });
+    }
+    return scratch;
 }
 
 bool writeScratch(const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(scratchPath().c_str(), "wb");
+    std::FILE* file = std::fopen(scratchPath(), "wb");
     if (!file) return false;
     bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
     return std::fclose(file) == 0 && written;
@@ -50,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(report.keysRead <= report.declaredKeys);
     check(size < 4 || 4 + 9ull * report.keysRead <= size);
     check(track.keyCount() <= report.keysRead);
-    check((report.status == TrackFileStatus::Complete) == (size >= 4 && 4 + 9ull * report.declaredKeys <= size));
+    check((report.status == TrackFileStatus::Complete) ==
+          (size >= 4 && 4 + 9ull * report.declaredKeys <= size));
     for (float row : {-1.0f, 0.0f, 0.5f, 17.25f, 1e9f}) (void)track.getValue(row);
 
     // What the writer makes of the keys reads back as the same keys.
