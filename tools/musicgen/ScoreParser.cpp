@@ -1,6 +1,7 @@
 // A line-oriented reader: top-level statements, with pattern lanes and section plays under their headers.
 #include "tools/musicgen/ScoreParser.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -74,7 +75,11 @@ private:
     }
 
     static std::vector<std::string> split(const std::string& raw) {
-        std::string text = raw.substr(0, raw.find('#'));
+        // A comment starts with a '#' at the start of a word, so C#4 stays a note.
+        size_t hash = raw.find('#');
+        while (hash != std::string::npos && hash > 0 && !std::isspace((unsigned char)raw[hash - 1]))
+            hash = raw.find('#', hash + 1);
+        std::string text = raw.substr(0, hash);
         std::istringstream words(text);
         std::vector<std::string> out;
         for (std::string w; words >> w;) out.push_back(w);
@@ -114,6 +119,7 @@ private:
             laneLine(w);
             return;
         }
+        if (pattern_ >= 0 && !isKeyword(key)) fail("'" + key + "' is not an instrument");
         closePattern();
         section_ = -1;
         if (key == "tempo") {
@@ -138,8 +144,6 @@ private:
             pattern(w);
         } else if (key == "section") {
             section(w);
-        } else if (pattern_ >= 0) {
-            fail("'" + key + "' is not an instrument");
         } else {
             fail("unknown statement '" + key + "'");
         }
