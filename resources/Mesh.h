@@ -37,10 +37,6 @@ class Mesh {
     // empty; a failed device call is reported and stops the load with the fields set so far.
     void load(const char* path);
 
-    // Fills this empty mesh from file data, as load does after reading; `subject` names the mesh in
-    // notices. For meshes made in code.
-    void create(const MeshData& data, const char* subject);
-
     // Draws the whole mesh as a triangle list with the device state the caller has set up (an effect
     // pass). Skipped when the mesh is not drawable.
     void draw();
@@ -70,6 +66,10 @@ class Mesh {
     uint32_t stride = 0;  // bytes per vertex
     uint32_t triangleCount = 0;
     std::vector<uint16_t> indices;  // 3 x triangleCount
+
+private:
+    // Makes the device objects and copies of checked file data; `subject` names the file in notices.
+    void create(const MeshData& data, const char* subject);
 };
 
 // The declaration of a vertex format mask (see VertexFormat.h). Each of the bits 10 to 15 that is set is
