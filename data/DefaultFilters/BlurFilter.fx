@@ -28,9 +28,10 @@ fragment {
     void glow() {
         vec3 sharp = texture(tex0, uv).rgb;
         vec3 soft = texture(tex1, uv).rgb;
-        float strength = max(radius, 0.0);
-        // Squaring keeps the glow to the bright parts.
-        outColor = vec4(screen(sharp, soft * soft * strength * 1.5), 1.0);
+        // Only the bright parts of the blur glow, so mid tones keep their contrast.
+        float brightness = dot(soft, vec3(0.299, 0.587, 0.114));
+        vec3 light = soft * smoothstep(0.4, 1.0, brightness) * max(radius, 0.0) * 2.0;
+        outColor = vec4(screen(sharp, light), 1.0);
     }
 
     void depthOfField() {
@@ -45,7 +46,7 @@ fragment {
     void wideGlow() {
         vec3 sharp = texture(tex0, uv).rgb;
         vec3 soft = texture(tex1, uv).rgb;
-        outColor = vec4(screen(sharp, soft * max(radius, 0.0)), 1.0);
+        outColor = vec4(screen(sharp, soft * max(radius, 0.0) * 0.5), 1.0);
     }
 }
 

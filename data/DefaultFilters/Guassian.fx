@@ -20,28 +20,45 @@ vertex {
 fragment {
     in vec2 uv;
 
-    // Taps reach three deviations out, on a disc. Up to six taps a side they lie at most a texel of the
-    // source apart; wider blurs spread the same taps and linear filtering fills between them.
+    // Tap m of one axis: the centre texel alone for m = 0, else the pair of texels 2|m| - 1 and 2|m| on
+    // m's side, read by one linear tap placed between them by their weights. `s` is the deviation in steps.
+    void pairTap(int m, float s, out float weight, out float position) {
+        if (m == 0) {
+            weight = 1.0;
+            position = 0.0;
+            return;
+        }
+        float a = float(2 * abs(m) - 1);
+        float wa = exp(-0.5 * a * a / (s * s));
+        float wb = exp(-0.5 * (a + 1.0) * (a + 1.0) / (s * s));
+        weight = wa + wb;
+        position = sign(float(m)) * (a + wb / max(weight, 1e-30));
+    }
+
+    // The weights reach three deviations out, texel by texel up to 12 texels a side; wider blurs space
+    // the steps further apart. At most 13 x 13 taps.
     void gaussian() {
-        vec2 sigma = max(radius, 0.0) * offset;
-        vec2 sigmaTexels = sigma * vec2(textureSize(tex0, 0));
-        float reach = 3.0 * max(sigmaTexels.x, sigmaTexels.y);
-        if (reach < 0.25) {
+        vec2 size = vec2(textureSize(tex0, 0));
+        vec2 sigma = max(radius, 0.0) * offset * size;
+        vec2 reach = ceil(3.0 * sigma - 0.01);
+        if (max(reach.x, reach.y) < 1.0) {
             outColor = vec4(texture(tex0, uv).rgb, 1.0);
             return;
         }
-        int n = clamp(int(ceil(reach)), 1, 6);
-        vec2 stepUv = 3.0 * sigma / float(n);
-        float falloff = 4.5 / float(n * n);
+        vec2 spread = max(reach / 12.0, vec2(1.0));
+        vec2 s = max(sigma / spread, vec2(1e-3));
+        ivec2 pairs = ivec2(ceil(min(reach, vec2(12.0)) * 0.5));
+        vec2 texel = spread / size;
         vec3 sum = vec3(0.0);
         float total = 0.0;
-        for (int j = -n; j <= n; ++j) {
-            for (int i = -n; i <= n; ++i) {
-                int r2 = i * i + j * j;
-                if (r2 > n * n) continue;
-                float w = exp(-falloff * float(r2));
-                sum += w * texture(tex0, uv + vec2(i, j) * stepUv).rgb;
-                total += w;
+        for (int j = -pairs.y; j <= pairs.y; ++j) {
+            float wy, py;
+            pairTap(j, s.y, wy, py);
+            for (int i = -pairs.x; i <= pairs.x; ++i) {
+                float wx, px;
+                pairTap(i, s.x, wx, px);
+                sum += wx * wy * texture(tex0, uv + vec2(px, py) * texel).rgb;
+                total += wx * wy;
             }
         }
         outColor = vec4(sum / total, 1.0);

@@ -32,8 +32,9 @@ fragment {
         vec3 gy = (g + 2.0 * h + k) - (a + 2.0 * b + c);
         // A full black-to-white step gives 1 in its strongest channel.
         vec3 magnitude = sqrt(gx * gx + gy * gy) * 0.25;
-        float edge = max(magnitude.r, max(magnitude.g, magnitude.b));
-        float light = 1.0 - exp(-3.0 * edge * max(power, 0.0));
+        // Steps below a few percent are grain and noise, not edges.
+        float edge = max(max(magnitude.r, max(magnitude.g, magnitude.b)) - 0.04, 0.0);
+        float light = 1.0 - exp(-2.5 * edge * max(power, 0.0));
 
         vec3 brightest = max(max(max(a, b), max(c, d)), max(max(f, g), max(h, k)));
         float peak = max(brightest.r, max(brightest.g, brightest.b));
