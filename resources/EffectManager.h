@@ -17,7 +17,8 @@ class EffectManager : public NamedRegistry<platform::effect::Effect, ReleaseRefe
 
     // Makes `name` current. The text is kept by reference and looked up only when used.
     void select(const char* name) { currentName_ = name; }
-    // The current effect; null without a lookup when nothing is selected.
+    // The current effect; null without a lookup when nothing is selected, and null after the "No Match"
+    // notice when the selected name is not registered, so callers check it before setting parameters.
     platform::effect::Effect* current() const { return currentName_ ? find(currentName_) : nullptr; }
     const char* currentName() const { return currentName_; }
 

@@ -67,7 +67,7 @@ class Mesh {
     uint32_t triangleCount = 0;
     std::vector<uint16_t> indices;  // 3 x triangleCount
 
-private:
+  private:
     // Makes the device objects and copies of checked file data; `subject` names the file in notices.
     void create(const MeshData& data, const char* subject);
 };
