@@ -42,7 +42,7 @@ struct PresentParameters {
 // The one display adapter (adapter 0). Made by createGlAdapter (gl/GlAdapter.h) or createRecordingAdapter
 // (recording/RecordingAdapter.h); the window and device are made from it.
 class Adapter : public Resource {
-public:
+  public:
     // Display modes of the given format, in the adapter's order (0 for other formats).
     virtual uint32_t modeCount(Format format) = 0;
     virtual Result enumMode(Format format, uint32_t index, DisplayMode* out) = 0;
@@ -58,8 +58,8 @@ public:
     virtual Result createWindow(const char* title, int32_t x, int32_t y, uint32_t width, uint32_t height) = 0;
     virtual Result showCursor(bool show) = 0;
     // Creates the device on the window (windowed) or full screen in the mode of the back-buffer size.
-    virtual Result createDevice(DeviceType deviceType, uint32_t behaviorFlags, const PresentParameters& params,
-                                Device** out) = 0;
+    virtual Result createDevice(DeviceType deviceType, uint32_t behaviorFlags,
+                                const PresentParameters& params, Device** out) = 0;
 
     // A sentence on the last failure (no display, no GL 4.5 context, ...), empty when none.
     virtual std::string lastError() const = 0;

@@ -5,7 +5,9 @@ namespace platform::device {
 
 namespace {
 
-std::string firstWord(const std::string& entry) { return entry.substr(0, entry.find(' ')); }
+std::string firstWord(const std::string& entry) {
+    return entry.substr(0, entry.find(' '));
+}
 
 }  // namespace
 

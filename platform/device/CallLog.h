@@ -18,7 +18,7 @@ namespace platform::device {
 // declaration1, program1); the back buffer is "backBuffer"; a null object is "null".
 // Other layers (the effect library) may add their own entries to the same log.
 class CallLog {
-public:
+  public:
     void add(std::string entry) { entries_.push_back(std::move(entry)); }
     const std::vector<std::string>& entries() const { return entries_; }
     // The first word of each entry, for checking the order of calls.
@@ -32,7 +32,7 @@ public:
     // Counts a call and returns the failure planned for it, or ResultOk. Used by the recording back end.
     Result plannedResult(const std::string& call);
 
-private:
+  private:
     struct PlannedFailure {
         std::string call;
         uint32_t remaining;  // calls of that name still to come before the failing one

@@ -44,7 +44,7 @@ struct Pixels {
 // - A draw with a missing resource (no declaration, no stream 0 buffer, no index buffer, no program in the
 //   GL back end) draws nothing and returns ResultInvalidCall.
 class Device : public Resource {
-public:
+  public:
     // Textures and surfaces. `levels` 0 makes the full mip chain. Texture formats: A8R8G8B8, X8R8G8B8.
     virtual Result createTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                                  Format format, Pool pool, Texture** out) = 0;
@@ -75,7 +75,8 @@ public:
                                      IndexBuffer** out) = 0;
     // `elements` ends with VertexElementEnd.
     virtual Result createVertexDeclaration(const VertexElement* elements, VertexDeclaration** out) = 0;
-    virtual Result setStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride) = 0;
+    virtual Result setStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset,
+                                   uint32_t stride) = 0;
     virtual Result setVertexDeclaration(VertexDeclaration* declaration) = 0;
     virtual Result setIndices(IndexBuffer* buffer) = 0;
 
@@ -87,7 +88,8 @@ public:
     virtual Result beginScene() = 0;
     virtual Result endScene() = 0;
     virtual Result drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t minIndex,
-                                        uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount) = 0;
+                                        uint32_t numVertices, uint32_t startIndex,
+                                        uint32_t primitiveCount) = 0;
     // Shows the back buffer (in a window) and waits for vertical blank when the interval asks for it.
     virtual Result present() = 0;
 

@@ -14,7 +14,7 @@ namespace platform::device {
 // Device::getRenderTarget, Device::getDepthStencilSurface) add a reference the caller must release.
 // Each object also holds a reference to its device, so the device outlives everything made from it.
 class Resource {
-public:
+  public:
     uint32_t addRef() { return ++references_; }
     uint32_t release() {
         uint32_t left = --references_;
@@ -26,18 +26,18 @@ public:
     Resource(const Resource&) = delete;
     Resource& operator=(const Resource&) = delete;
 
-protected:
+  protected:
     Resource() = default;
     virtual ~Resource() = default;
 
-private:
+  private:
     uint32_t references_ = 1;
 };
 
 // Holds one reference and releases it when it goes; for tests and short-lived locals.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     explicit Ref(T* adopted) : object_(adopted) {}
     Ref(const Ref& other) : object_(other.object_) {
@@ -63,13 +63,13 @@ public:
         return &object_;
     }
 
-private:
+  private:
     T* object_ = nullptr;
 };
 
 // A colour, depth-stencil or back-buffer surface, or one mip level of a texture.
 class Surface : public Resource {
-public:
+  public:
     virtual uint32_t width() const = 0;
     virtual uint32_t height() const = 0;
     virtual Format format() const = 0;
@@ -77,7 +77,7 @@ public:
 };
 
 class Texture : public Resource {
-public:
+  public:
     virtual uint32_t width() const = 0;
     virtual uint32_t height() const = 0;
     virtual uint32_t levels() const = 0;
@@ -90,14 +90,14 @@ public:
 // Vertex and index buffers: lock gives a writable pointer to `size` bytes at `offset` (size 0 = to the
 // end); unlock hands the bytes to the device. LockDiscard gives fresh storage whose old content is lost.
 class VertexBuffer : public Resource {
-public:
+  public:
     virtual uint32_t length() const = 0;
     virtual Result lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) = 0;
     virtual Result unlock() = 0;
 };
 
 class IndexBuffer : public Resource {
-public:
+  public:
     virtual uint32_t length() const = 0;
     virtual Format format() const = 0;  // FormatIndex16 or FormatIndex32
     virtual Result lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) = 0;
@@ -108,7 +108,7 @@ class VertexDeclaration : public Resource {};
 
 // A linked pair of GLSL stages, made by Device::createProgram.
 class Program : public Resource {
-public:
+  public:
     virtual const char* name() const = 0;
 };
 

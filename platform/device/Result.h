@@ -16,7 +16,11 @@ constexpr Result ResultFail = static_cast<Result>(0x80004005u);
 // A multisample check or capability query that the device cannot satisfy.
 constexpr Result ResultNotAvailable = static_cast<Result>(0x8876086Au);
 
-inline bool failed(Result result) { return result < 0; }
-inline bool succeeded(Result result) { return result >= 0; }
+inline bool failed(Result result) {
+    return result < 0;
+}
+inline bool succeeded(Result result) {
+    return result >= 0;
+}
 
 }  // namespace platform::device

@@ -9,11 +9,11 @@ int attributeLocation(uint8_t usage, uint8_t usageIndex) {
         int location;
     };
     static constexpr Slot table[] = {
-        {DeclUsagePosition, 0, 0},  {DeclUsageNormal, 0, 1},       {DeclUsageTexCoord, 0, 2},
-        {DeclUsageTexCoord, 1, 3},  {DeclUsageColor, 0, 4},        {DeclUsageTangent, 0, 5},
-        {DeclUsageBinormal, 0, 6},  {DeclUsagePSize, 0, 7},        {DeclUsageBlendWeight, 0, 8},
+        {DeclUsagePosition, 0, 0},     {DeclUsageNormal, 0, 1},    {DeclUsageTexCoord, 0, 2},
+        {DeclUsageTexCoord, 1, 3},     {DeclUsageColor, 0, 4},     {DeclUsageTangent, 0, 5},
+        {DeclUsageBinormal, 0, 6},     {DeclUsagePSize, 0, 7},     {DeclUsageBlendWeight, 0, 8},
         {DeclUsageBlendIndices, 0, 9}, {DeclUsageColor, 1, 10},    {DeclUsageTexCoord, 2, 11},
-        {DeclUsageTexCoord, 3, 12}, {DeclUsageTexCoord, 4, 13},    {DeclUsageTexCoord, 5, 14},
+        {DeclUsageTexCoord, 3, 12},    {DeclUsageTexCoord, 4, 13}, {DeclUsageTexCoord, 5, 14},
         {DeclUsagePosition, 1, 15},
     };
     for (const Slot& slot : table)

@@ -120,7 +120,8 @@ enum StencilOp : uint32_t {
     StencilOpDecr = 8,
 };
 
-// Which winding, as seen on screen, is culled: Ccw culls counter-clockwise triangles and keeps clockwise ones.
+// Which winding, as seen on screen, is culled: Ccw culls counter-clockwise triangles and keeps clockwise
+// ones.
 enum CullMode : uint32_t {
     CullNone = 1,
     CullCw = 2,
@@ -245,9 +246,9 @@ struct Rect {
 struct VertexElement {
     uint16_t stream;
     uint16_t offset;
-    uint8_t type;  // DeclType
+    uint8_t type;    // DeclType
     uint8_t method;  // DeclMethod
-    uint8_t usage;  // DeclUsage
+    uint8_t usage;   // DeclUsage
     uint8_t usageIndex;
 };
 
@@ -256,6 +257,8 @@ constexpr VertexElement VertexElementEnd = {0xFF, 0, DeclTypeUnused, 0, 0, 0};
 // The attribute location of a usage and usage index in the table above, or -1 when it has none.
 int attributeLocation(uint8_t usage, uint8_t usageIndex);
 
-inline bool isVertexElementEnd(const VertexElement& e) { return e.stream == 0xFF && e.type == DeclTypeUnused; }
+inline bool isVertexElementEnd(const VertexElement& e) {
+    return e.stream == 0xFF && e.type == DeclTypeUnused;
+}
 
 }  // namespace platform::device

@@ -14,31 +14,44 @@ constexpr float Src[4] = {0.25f, 0.5f, 1.0f, 0.75f};
 float factor(uint32_t blend, int channel) {
     float srcAlpha = Src[3], dstAlpha = Dst[3];
     switch (blend) {
-        case BlendZero: return 0;
-        case BlendOne: return 1;
-        case BlendSrcColor: return Src[channel];
-        case BlendInvSrcColor: return 1 - Src[channel];
-        case BlendSrcAlpha: return srcAlpha;
-        case BlendInvSrcAlpha: return 1 - srcAlpha;
-        case BlendDestAlpha: return dstAlpha;
-        case BlendInvDestAlpha: return 1 - dstAlpha;
-        case BlendDestColor: return Dst[channel];
-        case BlendInvDestColor: return 1 - Dst[channel];
+        case BlendZero:
+            return 0;
+        case BlendOne:
+            return 1;
+        case BlendSrcColor:
+            return Src[channel];
+        case BlendInvSrcColor:
+            return 1 - Src[channel];
+        case BlendSrcAlpha:
+            return srcAlpha;
+        case BlendInvSrcAlpha:
+            return 1 - srcAlpha;
+        case BlendDestAlpha:
+            return dstAlpha;
+        case BlendInvDestAlpha:
+            return 1 - dstAlpha;
+        case BlendDestColor:
+            return Dst[channel];
+        case BlendInvDestColor:
+            return 1 - Dst[channel];
     }
     return -1;
 }
 
 float combine(uint32_t op, float source, float destination) {
     switch (op) {
-        case BlendOpAdd: return source + destination;
-        case BlendOpSubtract: return source - destination;
-        case BlendOpRevSubtract: return destination - source;
+        case BlendOpAdd:
+            return source + destination;
+        case BlendOpSubtract:
+            return source - destination;
+        case BlendOpRevSubtract:
+            return destination - source;
     }
     return -1;
 }
 
 class GlBlendTest : public GlFixture {
-protected:
+  protected:
     Rgba blend(uint32_t op, uint32_t source, uint32_t destination) {
         device->setRenderState(RenderStateAlphaBlendEnable, 0);
         device->clear(ClearTarget, 0x80402000, 1.0f, 0);
@@ -63,13 +76,13 @@ TEST_F(GlBlendTest, OperationsAndFactors) {
     };
     // Every pair the engine passes, plus the other operations and factors.
     const Case cases[] = {
-        {BlendOpAdd, BlendSrcAlpha, BlendInvSrcAlpha},  {BlendOpAdd, BlendOne, BlendDestColor},
-        {BlendOpAdd, BlendOne, BlendInvDestColor},      {BlendOpAdd, BlendDestColor, BlendOne},
+        {BlendOpAdd, BlendSrcAlpha, BlendInvSrcAlpha},   {BlendOpAdd, BlendOne, BlendDestColor},
+        {BlendOpAdd, BlendOne, BlendInvDestColor},       {BlendOpAdd, BlendDestColor, BlendOne},
         {BlendOpAdd, BlendDestColor, BlendInvDestColor}, {BlendOpAdd, BlendSrcColor, BlendOne},
-        {BlendOpAdd, BlendSrcColor, BlendInvDestColor}, {BlendOpAdd, BlendInvSrcColor, BlendOne},
-        {BlendOpAdd, BlendInvSrcColor, BlendSrcColor},  {BlendOpAdd, BlendSrcAlpha, BlendInvDestColor},
+        {BlendOpAdd, BlendSrcColor, BlendInvDestColor},  {BlendOpAdd, BlendInvSrcColor, BlendOne},
+        {BlendOpAdd, BlendInvSrcColor, BlendSrcColor},   {BlendOpAdd, BlendSrcAlpha, BlendInvDestColor},
         {BlendOpAdd, BlendDestAlpha, BlendInvDestAlpha}, {BlendOpAdd, BlendZero, BlendOne},
-        {BlendOpSubtract, BlendOne, BlendOne},          {BlendOpRevSubtract, BlendOne, BlendSrcAlpha},
+        {BlendOpSubtract, BlendOne, BlendOne},           {BlendOpRevSubtract, BlendOne, BlendSrcAlpha},
     };
     for (const Case& c : cases) {
         Rgba got = blend(c.op, c.source, c.destination);
@@ -77,8 +90,9 @@ TEST_F(GlBlendTest, OperationsAndFactors) {
             float value = combine(c.op, Src[channel] * factor(c.source, channel),
                                   Dst[channel] * factor(c.destination, channel));
             int expected = int(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
-            EXPECT_NEAR(got[channel], expected, 2) << "op " << c.op << " source " << c.source << " destination "
-                                                   << c.destination << " channel " << channel;
+            EXPECT_NEAR(got[channel], expected, 2)
+                << "op " << c.op << " source " << c.source << " destination " << c.destination << " channel "
+                << channel;
         }
     }
 }

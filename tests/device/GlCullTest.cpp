@@ -12,7 +12,8 @@ const float White[4] = {1, 1, 1, 1};
 
 TEST_F(GlCullTest, CullModesAgainstScreenWinding) {
     // One triangle clockwise on screen (left, top, right) and the same one counter-clockwise.
-    const std::vector<TestVertex> triangle = {{-0.8f, -0.8f, 0.5f, 0, 0}, {0, 0.8f, 0.5f, 0, 0}, {0.8f, -0.8f, 0.5f, 0, 0}};
+    const std::vector<TestVertex> triangle = {
+        {-0.8f, -0.8f, 0.5f, 0, 0}, {0, 0.8f, 0.5f, 0, 0}, {0.8f, -0.8f, 0.5f, 0, 0}};
     const std::vector<uint16_t> clockwise = {0, 1, 2};
     const std::vector<uint16_t> counterClockwise = {0, 2, 1};
     struct Case {
@@ -72,8 +73,22 @@ void main() { fragment = vec4(uv.x, uv.y, 0.0, 1.0); }
     }
     // View: eye at (0, 0, -5) looking along +z; projection: left-handed, 60 degrees, near 1, far 100.
     float yScale = 1.0f / std::tan(0.5236f), zf = 100, zn = 1;
-    const float matrix[16] = {yScale, 0, 0, 0, 0, yScale, 0, 0, 0, 0, zf / (zf - zn), 1,
-                              0, 0, 5 * zf / (zf - zn) - zn * zf / (zf - zn), 5};
+    const float matrix[16] = {yScale,
+                              0,
+                              0,
+                              0,
+                              0,
+                              yScale,
+                              0,
+                              0,
+                              0,
+                              0,
+                              zf / (zf - zn),
+                              1,
+                              0,
+                              0,
+                              5 * zf / (zf - zn) - zn * zf / (zf - zn),
+                              5};
     device->clear(ClearTarget, 0xFF000000, 1.0f, 0);
     device->setRenderState(RenderStateCullMode, CullCcw);
     device->setProgram(program.get());

@@ -6,7 +6,7 @@ namespace platform::device {
 namespace {
 
 class GlDepthStencilTest : public GlFixture {
-protected:
+  protected:
     void SetUp() override {
         GlFixture::SetUp();
         depth = makeDepthSurface();
@@ -29,9 +29,9 @@ struct CompareCase {
     bool less, equal, greater;
 };
 const CompareCase CompareCases[] = {
-    {CompareNever, false, false, false},  {CompareLess, true, false, false},
-    {CompareEqual, false, true, false},   {CompareLessEqual, true, true, false},
-    {CompareGreater, false, false, true}, {CompareNotEqual, true, false, true},
+    {CompareNever, false, false, false},      {CompareLess, true, false, false},
+    {CompareEqual, false, true, false},       {CompareLessEqual, true, true, false},
+    {CompareGreater, false, false, true},     {CompareNotEqual, true, false, true},
     {CompareGreaterEqual, false, true, true}, {CompareAlways, true, true, true},
 };
 
@@ -52,7 +52,8 @@ TEST_F(GlDepthStencilTest, StencilCompareFunctionsPutTheReferenceFirst) {
     for (const CompareCase& c : CompareCases) {
         device->setRenderState(RenderStateStencilFunc, c.func);
         device->clear(ClearStencil, 0, 1.0f, 5);
-        for (auto [reference, expected] : {std::pair{4u, c.less}, std::pair{5u, c.equal}, std::pair{6u, c.greater}}) {
+        for (auto [reference, expected] :
+             {std::pair{4u, c.less}, std::pair{5u, c.equal}, std::pair{6u, c.greater}}) {
             device->setRenderState(RenderStateStencilRef, reference);
             EXPECT_EQ(drawPasses(), expected) << "function " << c.func << ", reference " << reference;
         }
@@ -65,9 +66,9 @@ TEST_F(GlDepthStencilTest, StencilOperationsOnEightBits) {
         uint32_t before, after;
     };
     const Case cases[] = {
-        {StencilOpKeep, 5, 5},      {StencilOpZero, 5, 0},        {StencilOpReplace, 5, 9},
-        {StencilOpIncrSat, 255, 255}, {StencilOpDecrSat, 0, 0},   {StencilOpInvert, 5, 250},
-        {StencilOpIncr, 255, 0},    {StencilOpDecr, 0, 255},      {StencilOpIncr, 5, 6},
+        {StencilOpKeep, 5, 5},        {StencilOpZero, 5, 0},    {StencilOpReplace, 5, 9},
+        {StencilOpIncrSat, 255, 255}, {StencilOpDecrSat, 0, 0}, {StencilOpInvert, 5, 250},
+        {StencilOpIncr, 255, 0},      {StencilOpDecr, 0, 255},  {StencilOpIncr, 5, 6},
     };
     device->setRenderState(RenderStateStencilEnable, 1);
     for (const Case& c : cases) {

@@ -23,7 +23,8 @@ TEST_F(GlDeviceTest, DrawWithAMissingPieceIsSkipped) {
         device->setVertexDeclaration(missing == Declaration ? nullptr : declaration.get());
         device->setIndices(missing == Indices ? nullptr : indices.get());
         device->setProgram(missing == Program ? nullptr : colorProgram.get());
-        EXPECT_EQ(device->drawIndexedPrimitive(PrimitiveTriangleList, 0, 0, 4, 0, 2), ResultInvalidCall) << missing;
+        EXPECT_EQ(device->drawIndexedPrimitive(PrimitiveTriangleList, 0, 0, 4, 0, 2), ResultInvalidCall)
+            << missing;
     }
 }
 
@@ -50,9 +51,9 @@ TEST_F(GlDeviceTest, DrawPastTheIndexBufferIsRefused) {
 TEST_F(GlDeviceTest, CompileErrorsNameTheProgram) {
     Ref<Program> program;
     std::string errors;
-    Result result = device->createProgram(
-        {"DefaultFilters/broken.fx", PassThroughVertexGlsl, "#version 450\nvoid main() { undefined = 1.0; }\n"},
-        program.put(), &errors);
+    Result result = device->createProgram({"DefaultFilters/broken.fx", PassThroughVertexGlsl,
+                                           "#version 450\nvoid main() { undefined = 1.0; }\n"},
+                                          program.put(), &errors);
     EXPECT_EQ(result, ResultInvalidData);
     EXPECT_EQ(program.get(), nullptr);
     EXPECT_EQ(errors.rfind("DefaultFilters/broken.fx: fragment: ", 0), 0u) << errors;
@@ -184,9 +185,11 @@ TEST(GlAdapterTest, HeadlessAdapterReportsItsModesAndSampleCounts) {
     EXPECT_EQ(mode.width, 800u);
     ASSERT_EQ(adapter->currentDisplayMode(&mode), ResultOk);
     EXPECT_EQ(mode.width, 1280u);
-    EXPECT_EQ(adapter->checkMultisampleType(DeviceTypeHal, FormatX8R8G8B8, false, MultisampleNone, nullptr), ResultOk);
+    EXPECT_EQ(adapter->checkMultisampleType(DeviceTypeHal, FormatX8R8G8B8, false, MultisampleNone, nullptr),
+              ResultOk);
     // llvmpipe renders 4 samples; 16 is beyond it.
-    EXPECT_EQ(adapter->checkMultisampleType(DeviceTypeHal, FormatX8R8G8B8, false, Multisample4, nullptr), ResultOk);
+    EXPECT_EQ(adapter->checkMultisampleType(DeviceTypeHal, FormatX8R8G8B8, false, Multisample4, nullptr),
+              ResultOk);
     EXPECT_EQ(adapter->checkMultisampleType(DeviceTypeHal, FormatX8R8G8B8, false, Multisample16, nullptr),
               ResultNotAvailable);
     DeviceCaps caps;

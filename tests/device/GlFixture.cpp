@@ -44,7 +44,8 @@ void GlFixture::SetUp() {
     params.backBufferHeight = Height;
     params.backBufferFormat = FormatX8R8G8B8;
     params.windowed = true;
-    ASSERT_EQ(adapter->createDevice(DeviceTypeHal, CreateHardwareVertexProcessing, params, device.put()), ResultOk)
+    ASSERT_EQ(adapter->createDevice(DeviceTypeHal, CreateHardwareVertexProcessing, params, device.put()),
+              ResultOk)
         << adapter->lastError();
     glDevice = static_cast<gl::GlDevice*>(device.get());
     glDevice->setErrorChecks(true);
@@ -72,8 +73,9 @@ Ref<Program> GlFixture::makeProgram(const std::string& name, const std::string& 
 
 Ref<Surface> GlFixture::makeDepthSurface(uint32_t width, uint32_t height) {
     Ref<Surface> depth;
-    EXPECT_EQ(device->createDepthStencilSurface(width, height, FormatD24S8, MultisampleNone, 0, true, depth.put()),
-              ResultOk);
+    EXPECT_EQ(
+        device->createDepthStencilSurface(width, height, FormatD24S8, MultisampleNone, 0, true, depth.put()),
+        ResultOk);
     return depth;
 }
 
@@ -82,7 +84,8 @@ std::vector<TestVertex> GlFixture::quad(float x0, float y0, float x1, float y1, 
     return {{x0, y1, z, 0, 0}, {x1, y1, z, 1, 0}, {x0, y0, z, 0, 1}, {x1, y0, z, 1, 1}};
 }
 
-Result GlFixture::drawGeometry(const std::vector<TestVertex>& vertices, const std::vector<uint16_t>& indices) {
+Result GlFixture::drawGeometry(const std::vector<TestVertex>& vertices,
+                               const std::vector<uint16_t>& indices) {
     Ref<VertexBuffer> vertexBuffer;
     Ref<IndexBuffer> indexBuffer;
     uint32_t vertexBytes = uint32_t(vertices.size() * sizeof(TestVertex));
@@ -90,8 +93,9 @@ Result GlFixture::drawGeometry(const std::vector<TestVertex>& vertices, const st
     EXPECT_EQ(device->createVertexBuffer(vertexBytes, UsageDynamic | UsageWriteOnly, 0, PoolDefault,
                                          vertexBuffer.put()),
               ResultOk);
-    EXPECT_EQ(device->createIndexBuffer(indexBytes, UsageWriteOnly, FormatIndex16, PoolManaged, indexBuffer.put()),
-              ResultOk);
+    EXPECT_EQ(
+        device->createIndexBuffer(indexBytes, UsageWriteOnly, FormatIndex16, PoolManaged, indexBuffer.put()),
+        ResultOk);
     void* data = nullptr;
     EXPECT_EQ(vertexBuffer->lock(0, 0, &data, LockDiscard), ResultOk);
     std::memcpy(data, vertices.data(), vertexBytes);

@@ -22,7 +22,7 @@ struct TestVertex {
 using Rgba = std::array<int, 4>;
 
 class GlFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr uint32_t Width = 64;
     static constexpr uint32_t Height = 64;
 

@@ -74,7 +74,8 @@ TEST_F(GlTextureTest, MultisampledTargetResolvesIntoTheTexture) {
     ASSERT_EQ(device->createRenderTarget(32, 32, FormatX8R8G8B8, Multisample4, 0, false, multisampled.put()),
               ResultOk);
     Ref<Surface> depth;
-    ASSERT_EQ(device->createDepthStencilSurface(32, 32, FormatD24S8, Multisample4, 0, true, depth.put()), ResultOk);
+    ASSERT_EQ(device->createDepthStencilSurface(32, 32, FormatD24S8, Multisample4, 0, true, depth.put()),
+              ResultOk);
     Ref<Texture> texture;
     device->createTexture(32, 32, 1, UsageRenderTarget, FormatX8R8G8B8, PoolDefault, texture.put());
     Ref<Surface> level;
@@ -86,11 +87,12 @@ TEST_F(GlTextureTest, MultisampledTargetResolvesIntoTheTexture) {
     // A diagonal edge: below-left of it red, the rest black.
     const std::vector<TestVertex> triangle = {{-1, 1, 0.5f, 0, 0}, {1, -1, 0.5f, 0, 0}, {-1, -1, 0.5f, 0, 0}};
     drawColored(triangle, {0, 1, 2}, Red);
-    ASSERT_EQ(device->stretchRect(multisampled.get(), nullptr, level.get(), nullptr, TextureFilterNone), ResultOk);
+    ASSERT_EQ(device->stretchRect(multisampled.get(), nullptr, level.get(), nullptr, TextureFilterNone),
+              ResultOk);
 
     Pixels resolved = picture(level.get());
     EXPECT_EQ(resolved.rgba[(28 * 32 + 3) * 4], 255);  // bottom left: red
-    EXPECT_EQ(resolved.rgba[(3 * 32 + 28) * 4], 0);     // top right: black
+    EXPECT_EQ(resolved.rgba[(3 * 32 + 28) * 4], 0);    // top right: black
     // Pixels on the edge are partly covered: the samples were averaged.
     bool blended = false;
     for (uint32_t x = 0; x < 32; ++x) {
@@ -113,7 +115,8 @@ TEST_F(GlTextureTest, StretchRectScalesIntoARectangle) {
     device->setRenderTarget(0, source.get());
     device->clear(ClearTarget, 0xFF00FF00, 1.0f, 0);
     Rect topLeft{0, 0, 32, 32};
-    ASSERT_EQ(device->stretchRect(source.get(), nullptr, backBuffer.get(), &topLeft, TextureFilterLinear), ResultOk);
+    ASSERT_EQ(device->stretchRect(source.get(), nullptr, backBuffer.get(), &topLeft, TextureFilterLinear),
+              ResultOk);
     EXPECT_EQ(pixel(16, 16), (Rgba{0, 255, 0, 255}));
     EXPECT_EQ(pixel(48, 48), (Rgba{0, 0, 0, 255}));
     Rect outside{48, 48, 80, 80};

@@ -33,7 +33,8 @@ TEST(GlWindowTest, PresentShowsTheBackBufferUpright) {
     params.windowed = true;
     params.presentationInterval = PresentIntervalImmediate;
     Ref<Device> device;
-    ASSERT_EQ(adapter->createDevice(DeviceTypeHal, CreateHardwareVertexProcessing, params, device.put()), ResultOk)
+    ASSERT_EQ(adapter->createDevice(DeviceTypeHal, CreateHardwareVertexProcessing, params, device.put()),
+              ResultOk)
         << adapter->lastError();
 
     // Top half red through a copy, bottom half black.

@@ -13,15 +13,16 @@ namespace {
 using ::testing::ElementsAre;
 
 class RecordingDeviceTest : public ::testing::Test {
-protected:
+  protected:
     Ref<RecordingDevice> device{createRecordingDevice(640, 480)};
     CallLog& log = device->log();
 };
 
 TEST_F(RecordingDeviceTest, LogsEachCallWithItsArgumentsAndObjectNames) {
     Ref<Texture> texture;
-    ASSERT_EQ(device->createTexture(320, 180, 1, UsageRenderTarget, FormatX8R8G8B8, PoolDefault, texture.put()),
-              ResultOk);
+    ASSERT_EQ(
+        device->createTexture(320, 180, 1, UsageRenderTarget, FormatX8R8G8B8, PoolDefault, texture.put()),
+        ResultOk);
     Ref<Surface> level;
     ASSERT_EQ(texture->getSurfaceLevel(0, level.put()), ResultOk);
     Ref<Surface> depth;
@@ -32,11 +33,11 @@ TEST_F(RecordingDeviceTest, LogsEachCallWithItsArgumentsAndObjectNames) {
     device->setRenderState(RenderStateCullMode, CullCcw);
     device->clear(ClearTarget | ClearZBuffer, 0x0000FF00, 1.0f, 0);
 
-    EXPECT_THAT(log.entries(), ElementsAre("createTexture 320 180 1 1 22 0 -> texture1",
-                                           "getSurfaceLevel texture1 0 -> surface1",
-                                           "createDepthStencilSurface 320 180 75 4 0 1 -> surface2",
-                                           "setRenderTarget 0 surface1", "setDepthStencilSurface surface2",
-                                           "setRenderState 22 3", "clear 3 0x0000FF00 1 0"));
+    EXPECT_THAT(
+        log.entries(),
+        ElementsAre("createTexture 320 180 1 1 22 0 -> texture1", "getSurfaceLevel texture1 0 -> surface1",
+                    "createDepthStencilSurface 320 180 75 4 0 1 -> surface2", "setRenderTarget 0 surface1",
+                    "setDepthStencilSurface surface2", "setRenderState 22 3", "clear 3 0x0000FF00 1 0"));
 }
 
 TEST_F(RecordingDeviceTest, GettersAddAReferenceAndEverythingIsFreedOnce) {
@@ -184,7 +185,8 @@ TEST_F(RecordingDeviceTest, ReadPixelsGivesTheClearedAndCopiedColour) {
     ASSERT_EQ(device->readPixels(level.get(), &pixels), ResultOk);
     EXPECT_EQ(pixels.width, 4u);
     EXPECT_EQ(pixels.height, 2u);
-    EXPECT_THAT(std::vector<uint8_t>(pixels.rgba.begin(), pixels.rgba.begin() + 4), ElementsAre(0, 255, 0, 255));
+    EXPECT_THAT(std::vector<uint8_t>(pixels.rgba.begin(), pixels.rgba.begin() + 4),
+                ElementsAre(0, 255, 0, 255));
 }
 
 TEST_F(RecordingDeviceTest, RenderStatesStartAtTheirDefaults) {
@@ -203,9 +205,9 @@ TEST_F(RecordingDeviceTest, ProgramCallsAreLoggedForTheEffectLayer) {
     device->setProgramFloats(program.get(), "offset", offset, 2);
     device->callLog()->add("Effect::setFloat radius 2");
     device->setProgramSampler(program.get(), "tex0", 1);
-    EXPECT_THAT(log.entries(), ElementsAre("createProgram blur.fx -> program1",
-                                           "setProgramFloats program1 offset 0.5 0.25",
-                                           "Effect::setFloat radius 2", "setProgramSampler program1 tex0 1"));
+    EXPECT_THAT(log.entries(),
+                ElementsAre("createProgram blur.fx -> program1", "setProgramFloats program1 offset 0.5 0.25",
+                            "Effect::setFloat radius 2", "setProgramSampler program1 tex0 1"));
 
     log.failCall("createProgram");
     Ref<Program> broken;
@@ -254,12 +256,13 @@ TEST(RecordingAdapterTest, DeviceSharesTheAdapterLog) {
     params.windowed = true;
     params.autoDepthStencilFormat = FormatD24S8;
     Ref<Device> device;
-    ASSERT_EQ(adapter->createDevice(DeviceTypeHal, CreateHardwareVertexProcessing, params, device.put()), ResultOk);
+    ASSERT_EQ(adapter->createDevice(DeviceTypeHal, CreateHardwareVertexProcessing, params, device.put()),
+              ResultOk);
     Ref<Surface> backBuffer;
     ASSERT_EQ(device->getRenderTarget(0, backBuffer.put()), ResultOk);
     EXPECT_EQ(backBuffer->width(), 1024u);
-    EXPECT_THAT(adapter->log().entries(),
-                ElementsAre("createDevice 1 0x40 1024 768 22 3 0 0 1 1 0 75 0 0", "getRenderTarget 0 -> backBuffer"));
+    EXPECT_THAT(adapter->log().entries(), ElementsAre("createDevice 1 0x40 1024 768 22 3 0 0 1 1 0 75 0 0",
+                                                      "getRenderTarget 0 -> backBuffer"));
 
     adapter->log().failCall("createDevice");
     Ref<Device> second;

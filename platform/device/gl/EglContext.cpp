@@ -25,7 +25,7 @@ std::string eglFailure(const char* what) {
 }
 
 class SurfacelessContext : public GlContext {
-public:
+  public:
     SurfacelessContext(EGLDisplay display, EGLContext context) : display_(display), context_(context) {}
     ~SurfacelessContext() override {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -38,7 +38,7 @@ public:
     void swapBuffers() override { glFlush(); }
     void setSwapInterval(int) override {}
 
-private:
+  private:
     EGLDisplay display_;
     EGLContext context_;
 };
@@ -53,7 +53,8 @@ std::unique_ptr<GlContext> createSurfacelessContext(std::string* error) {
         return nullptr;
     }
     // The EXT entry point: the core one cannot be resolved before a display tells its EGL version.
-    EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLDisplay display =
+        eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (display == EGL_NO_DISPLAY) {
         *error = eglFailure("eglGetPlatformDisplay (surfaceless)");
         return nullptr;
@@ -73,8 +74,13 @@ std::unique_ptr<GlContext> createSurfacelessContext(std::string* error) {
         *error = eglFailure("eglBindAPI (OpenGL)");
         return nullptr;
     }
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                 4,
+                                 EGL_CONTEXT_MINOR_VERSION,
+                                 5,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                 EGL_NONE};
     EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
     if (context == EGL_NO_CONTEXT) {
         *error = eglFailure("creating an OpenGL 4.5 core context");

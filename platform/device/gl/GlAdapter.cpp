@@ -12,8 +12,9 @@ namespace platform::device {
 namespace {
 
 class GlAdapter : public Adapter {
-public:
-    GlAdapter(const GlAdapterOptions& options, std::vector<DisplayMode> modes, DisplayMode desktop, int maxSamples)
+  public:
+    GlAdapter(const GlAdapterOptions& options, std::vector<DisplayMode> modes, DisplayMode desktop,
+              int maxSamples)
         : options_(options), modes_(std::move(modes)), desktop_(desktop), maxSamples_(maxSamples) {}
 
     ~GlAdapter() override {
@@ -21,7 +22,9 @@ public:
         if (options_.surface == GlSurfaceKind::Window) gl::stopVideo();
     }
 
-    uint32_t modeCount(Format format) override { return format == FormatX8R8G8B8 ? uint32_t(modes_.size()) : 0; }
+    uint32_t modeCount(Format format) override {
+        return format == FormatX8R8G8B8 ? uint32_t(modes_.size()) : 0;
+    }
 
     Result enumMode(Format format, uint32_t index, DisplayMode* out) override {
         if (!out || format != FormatX8R8G8B8 || index >= modes_.size()) return ResultInvalidCall;
@@ -82,8 +85,9 @@ public:
             return ResultNotAvailable;
         }
         if (epoxy_gl_version() < 45) {
-            lastError_ = "OpenGL 4.5 is needed; this context offers " + std::to_string(epoxy_gl_version() / 10) +
-                         "." + std::to_string(epoxy_gl_version() % 10);
+            lastError_ = "OpenGL 4.5 is needed; this context offers " +
+                         std::to_string(epoxy_gl_version() / 10) + "." +
+                         std::to_string(epoxy_gl_version() % 10);
             return ResultNotAvailable;
         }
         *out = new gl::GlDevice(this, std::move(context), params);
@@ -92,7 +96,7 @@ public:
 
     std::string lastError() const override { return lastError_; }
 
-private:
+  private:
     GlAdapterOptions options_;
     std::vector<DisplayMode> modes_;
     DisplayMode desktop_;

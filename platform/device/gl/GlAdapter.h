@@ -16,12 +16,9 @@ enum class GlSurfaceKind {
 struct GlAdapterOptions {
     GlSurfaceKind surface = GlSurfaceKind::Headless;
     // The modes a headless adapter reports (it has no display to ask); the first is the desktop mode.
-    std::vector<DisplayMode> headlessModes = {{1280, 720, 60, FormatX8R8G8B8},
-                                              {640, 480, 60, FormatX8R8G8B8},
-                                              {800, 600, 60, FormatX8R8G8B8},
-                                              {1024, 768, 60, FormatX8R8G8B8},
-                                              {1024, 576, 60, FormatX8R8G8B8},
-                                              {1920, 1080, 60, FormatX8R8G8B8}};
+    std::vector<DisplayMode> headlessModes = {
+        {1280, 720, 60, FormatX8R8G8B8}, {640, 480, 60, FormatX8R8G8B8},  {800, 600, 60, FormatX8R8G8B8},
+        {1024, 768, 60, FormatX8R8G8B8}, {1024, 576, 60, FormatX8R8G8B8}, {1920, 1080, 60, FormatX8R8G8B8}};
 };
 
 // Makes the adapter: for a window, starts SDL's video (fails without a display); for both, asks a small

@@ -13,7 +13,7 @@ namespace platform::device::gl {
 
 // Context creation stays here, out of the device: the device only draws into whatever is current.
 class GlContext {
-public:
+  public:
     virtual ~GlContext() = default;
     virtual bool makeCurrent() = 0;
     // A window to present into; a headless context has none.
@@ -29,7 +29,7 @@ std::unique_ptr<GlContext> createSurfacelessContext(std::string* error);
 
 // The program's window (SDL2). Made before the device; the device's context lives on it.
 class Window {
-public:
+  public:
     virtual ~Window() = default;
     virtual void showCursor(bool show) = 0;
     // Goes full screen in the display mode closest to width x height, or stays a window.

@@ -14,17 +14,26 @@ namespace {
 // winding; it is the front face, and cull mode Ccw culls the back one.
 constexpr GLenum ScreenClockwise = GL_CW;
 
-bool isColorFormat(Format format) { return format == FormatA8R8G8B8 || format == FormatX8R8G8B8; }
-bool isDepthFormat(Format format) { return format == FormatD24S8 || format == FormatD24X8; }
+bool isColorFormat(Format format) {
+    return format == FormatA8R8G8B8 || format == FormatX8R8G8B8;
+}
+bool isDepthFormat(Format format) {
+    return format == FormatD24S8 || format == FormatD24X8;
+}
 
 uint64_t indexCountOf(PrimitiveType type, uint32_t primitives) {
     switch (type) {
-        case PrimitivePointList: return primitives;
-        case PrimitiveLineList: return 2ull * primitives;
-        case PrimitiveLineStrip: return primitives + 1ull;
-        case PrimitiveTriangleList: return 3ull * primitives;
+        case PrimitivePointList:
+            return primitives;
+        case PrimitiveLineList:
+            return 2ull * primitives;
+        case PrimitiveLineStrip:
+            return primitives + 1ull;
+        case PrimitiveTriangleList:
+            return 3ull * primitives;
         case PrimitiveTriangleStrip:
-        case PrimitiveTriangleFan: return primitives + 2ull;
+        case PrimitiveTriangleFan:
+            return primitives + 2ull;
     }
     return 0;
 }
@@ -149,8 +158,8 @@ void GlDevice::forget(const Resource* object) {
         if (texture == object) texture = nullptr;
 }
 
-Result GlDevice::createTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
-                               Pool pool, Texture** out) {
+Result GlDevice::createTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                               Format format, Pool pool, Texture** out) {
     if (!out) return ResultInvalidCall;
     *out = nullptr;
     if (width == 0 || height == 0 || !isColorFormat(format)) return ResultInvalidCall;
@@ -166,8 +175,9 @@ Result GlDevice::createTexture(uint32_t width, uint32_t height, uint32_t levels,
     return ResultOk;
 }
 
-Result GlDevice::createRenderTarget(uint32_t width, uint32_t height, Format format, MultisampleType multisample,
-                                    uint32_t multisampleQuality, bool lockable, Surface** out) {
+Result GlDevice::createRenderTarget(uint32_t width, uint32_t height, Format format,
+                                    MultisampleType multisample, uint32_t multisampleQuality, bool lockable,
+                                    Surface** out) {
     if (!out) return ResultInvalidCall;
     *out = nullptr;
     if (width == 0 || height == 0 || !isColorFormat(format) || GLint(multisample) > maxSamples_ ||
@@ -185,8 +195,8 @@ Result GlDevice::createRenderTarget(uint32_t width, uint32_t height, Format form
 }
 
 Result GlDevice::createDepthStencilSurface(uint32_t width, uint32_t height, Format format,
-                                           MultisampleType multisample, uint32_t multisampleQuality, bool discard,
-                                           Surface** out) {
+                                           MultisampleType multisample, uint32_t multisampleQuality,
+                                           bool discard, Surface** out) {
     if (!out) return ResultInvalidCall;
     *out = nullptr;
     if (width == 0 || height == 0 || !isDepthFormat(format) || GLint(multisample) > maxSamples_ ||
@@ -261,8 +271,8 @@ bool GlDevice::bindTargets() {
     } else {
         glNamedFramebufferRenderbuffer(drawFramebuffer_, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
     }
-    targetsComplete_ = renderTarget_ && glCheckNamedFramebufferStatus(drawFramebuffer_, GL_DRAW_FRAMEBUFFER) ==
-                                            GL_FRAMEBUFFER_COMPLETE;
+    targetsComplete_ = renderTarget_ && glCheckNamedFramebufferStatus(
+                                            drawFramebuffer_, GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!targetsComplete_)
         fprintf(stderr, "device: the bound render target and depth-stencil surface do not fit together\n");
     return targetsComplete_;
@@ -285,16 +295,18 @@ Result GlDevice::stretchRect(Surface* source, const Rect* sourceRect, Surface* d
     Rect src = sourceRect ? *sourceRect : Rect{0, 0, int32_t(from->width()), int32_t(from->height())};
     Rect dst = destinationRect ? *destinationRect : Rect{0, 0, int32_t(to->width()), int32_t(to->height())};
     if (!insideSurface(src, *from) || !insideSurface(dst, *to)) return ResultInvalidCall;
-    bool sameSize = src.right - src.left == dst.right - dst.left && src.bottom - src.top == dst.bottom - dst.top;
+    bool sameSize =
+        src.right - src.left == dst.right - dst.left && src.bottom - src.top == dst.bottom - dst.top;
     // A resolve copies whole pixels one to one; GL cannot scale while resolving or write into samples.
-    if ((from->samples() > 0 || to->samples() > 0) && (!sameSize || (to->samples() > 0 && to->samples() != from->samples())))
+    if ((from->samples() > 0 || to->samples() > 0) &&
+        (!sameSize || (to->samples() > 0 && to->samples() != from->samples())))
         return ResultInvalidCall;
     GLenum glFilter = filter == TextureFilterLinear && from->samples() == 0 ? GL_LINEAR : GL_NEAREST;
     from->attach(readFramebuffer_, GL_COLOR_ATTACHMENT0);
     to->attach(copyFramebuffer_, GL_COLOR_ATTACHMENT0);
     // Row 0 is the top in both surfaces, so rectangles map straight to GL rows.
-    glBlitNamedFramebuffer(readFramebuffer_, copyFramebuffer_, src.left, src.top, src.right, src.bottom, dst.left,
-                           dst.top, dst.right, dst.bottom, GL_COLOR_BUFFER_BIT, glFilter);
+    glBlitNamedFramebuffer(readFramebuffer_, copyFramebuffer_, src.left, src.top, src.right, src.bottom,
+                           dst.left, dst.top, dst.right, dst.bottom, GL_COLOR_BUFFER_BIT, glFilter);
     glNamedFramebufferRenderbuffer(readFramebuffer_, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
     glNamedFramebufferRenderbuffer(copyFramebuffer_, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
     return check("stretchRect", ResultOk);
@@ -316,7 +328,8 @@ Result GlDevice::createVertexBuffer(uint32_t length, uint32_t usage, uint32_t fv
     return ResultOk;
 }
 
-Result GlDevice::createIndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool, IndexBuffer** out) {
+Result GlDevice::createIndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool,
+                                   IndexBuffer** out) {
     if (!out) return ResultInvalidCall;
     *out = nullptr;
     if (length == 0 || (format != FormatIndex16 && format != FormatIndex32)) return ResultInvalidCall;
@@ -375,12 +388,14 @@ void GlDevice::bindGeometry() {
     if (!geometryDirty_) return;
     geometryDirty_ = false;
     auto* vertices = static_cast<GlVertexBuffer*>(stream0_);
-    glVertexArrayVertexBuffer(vertexArray_, 0, vertices->storage.name(), stream0Offset_, GLsizei(stream0Stride_));
+    glVertexArrayVertexBuffer(vertexArray_, 0, vertices->storage.name(), stream0Offset_,
+                              GLsizei(stream0Stride_));
     uint32_t enabled = 0;
     for (const GlDeclaration::Attribute& a : static_cast<GlDeclaration*>(declaration_)->attributes) {
         const AttributeFormat& format = AttributeFormats[a.type];
         if (format.type == GL_FLOAT || format.normalized) {
-            glVertexArrayAttribFormat(vertexArray_, a.location, format.size, format.type, format.normalized, a.offset);
+            glVertexArrayAttribFormat(vertexArray_, a.location, format.size, format.type, format.normalized,
+                                      a.offset);
         } else {
             glVertexArrayAttribIFormat(vertexArray_, a.location, format.size, format.type, a.offset);
         }
@@ -407,29 +422,47 @@ Result GlDevice::setRenderState(RenderState state, uint32_t value) {
 void GlDevice::applyRenderState(RenderState state, uint32_t value) {
     auto enable = [](GLenum capability, bool on) { on ? glEnable(capability) : glDisable(capability); };
     switch (state) {
-        case RenderStateZEnable: enable(GL_DEPTH_TEST, value != 0); break;
-        case RenderStateZWriteEnable: glDepthMask(value != 0); break;
-        case RenderStateZFunc: glDepthFunc(lookup(CompareFuncs, value, CompareAlways)); break;
-        case RenderStateAlphaBlendEnable: enable(GL_BLEND, value != 0); break;
+        case RenderStateZEnable:
+            enable(GL_DEPTH_TEST, value != 0);
+            break;
+        case RenderStateZWriteEnable:
+            glDepthMask(value != 0);
+            break;
+        case RenderStateZFunc:
+            glDepthFunc(lookup(CompareFuncs, value, CompareAlways));
+            break;
+        case RenderStateAlphaBlendEnable:
+            enable(GL_BLEND, value != 0);
+            break;
         case RenderStateSrcBlend:
-        case RenderStateDestBlend: applyBlendFunc(); break;
-        case RenderStateBlendOp: glBlendEquation(lookup(BlendOps, value, BlendOpAdd)); break;
+        case RenderStateDestBlend:
+            applyBlendFunc();
+            break;
+        case RenderStateBlendOp:
+            glBlendEquation(lookup(BlendOps, value, BlendOpAdd));
+            break;
         case RenderStateCullMode:
             enable(GL_CULL_FACE, value == CullCw || value == CullCcw);
             glCullFace(value == CullCw ? GL_FRONT : GL_BACK);
             break;
-        case RenderStateStencilEnable: enable(GL_STENCIL_TEST, value != 0); break;
+        case RenderStateStencilEnable:
+            enable(GL_STENCIL_TEST, value != 0);
+            break;
         case RenderStateStencilFail:
         case RenderStateStencilZFail:
         case RenderStateStencilPass:
         case RenderStateStencilFunc:
         case RenderStateStencilRef:
         case RenderStateStencilMask:
-        case RenderStateStencilWriteMask: applyStencil(); break;
-        case RenderStateColorWriteEnable:
-            glColorMask(value & ColorWriteRed, value & ColorWriteGreen, value & ColorWriteBlue, value & ColorWriteAlpha);
+        case RenderStateStencilWriteMask:
+            applyStencil();
             break;
-        default: break;  // kept, but nothing in GL depends on it
+        case RenderStateColorWriteEnable:
+            glColorMask(value & ColorWriteRed, value & ColorWriteGreen, value & ColorWriteBlue,
+                        value & ColorWriteAlpha);
+            break;
+        default:
+            break;  // kept, but nothing in GL depends on it
     }
 }
 
@@ -451,7 +484,8 @@ void GlDevice::applyStencil() {
 }
 
 Result GlDevice::clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) {
-    if (flags == 0 || (flags & ~uint32_t(ClearTarget | ClearZBuffer | ClearStencil))) return ResultInvalidCall;
+    if (flags == 0 || (flags & ~uint32_t(ClearTarget | ClearZBuffer | ClearStencil)))
+        return ResultInvalidCall;
     if ((flags & (ClearZBuffer | ClearStencil)) && !depthStencil_) return ResultInvalidCall;
     if (!bindTargets()) return ResultInvalidCall;
     // A clear writes whatever the write masks say; they are restored after.
@@ -519,8 +553,9 @@ Result GlDevice::present() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // The window's row 0 is its bottom: flip while copying.
     bool sameSize = width == backBuffer_->width() && height == backBuffer_->height();
-    glBlitNamedFramebuffer(readFramebuffer_, 0, 0, 0, GLint(backBuffer_->width()), GLint(backBuffer_->height()), 0,
-                           GLint(height), GLint(width), 0, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    glBlitNamedFramebuffer(readFramebuffer_, 0, 0, 0, GLint(backBuffer_->width()),
+                           GLint(backBuffer_->height()), 0, GLint(height), GLint(width), 0,
+                           GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer_);
     glNamedFramebufferRenderbuffer(readFramebuffer_, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
     context_->swapBuffers();
@@ -553,7 +588,8 @@ Result GlDevice::readSurface(GlSurface* source, Pixels* out) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // Row 0 in GL memory is the top row, so the rows come out top first.
-    glReadnPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, GLsizei(out->rgba.size()), out->rgba.data());
+    glReadnPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, GLsizei(out->rgba.size()),
+                  out->rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glNamedFramebufferRenderbuffer(readFramebuffer_, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
     if (resolved) glDeleteRenderbuffers(1, &resolved);

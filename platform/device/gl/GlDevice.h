@@ -17,7 +17,7 @@ class GlSurface;
 // Keeps the render states as values of our enums and turns each change into GL state; a value that does
 // not change makes no GL call. All GL calls of the back end happen on the thread that made the device.
 class GlDevice : public Device {
-public:
+  public:
     // `owner` (the adapter) is kept alive as long as the device; `context` is current.
     GlDevice(Adapter* owner, std::unique_ptr<GlContext> context, const PresentParameters& params);
     ~GlDevice() override;
@@ -47,13 +47,14 @@ public:
     Result clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) override;
     Result beginScene() override;
     Result endScene() override;
-    Result drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t minIndex, uint32_t numVertices,
-                                uint32_t startIndex, uint32_t primitiveCount) override;
+    Result drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t minIndex,
+                                uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount) override;
     Result present() override;
     Result readPixels(Surface* surface, Pixels* out) override;
     Result createProgram(const ProgramSource& source, Program** out, std::string* errors) override;
     Result setProgram(Program* program) override;
-    Result setProgramFloats(Program* program, const char* uniform, const float* values, uint32_t count) override;
+    Result setProgramFloats(Program* program, const char* uniform, const float* values,
+                            uint32_t count) override;
     Result setProgramMatrix(Program* program, const char* uniform, const float* rowMajor16) override;
     Result setProgramSampler(Program* program, const char* uniform, uint32_t unit) override;
     Result setTexture(uint32_t unit, Texture* texture) override;
@@ -70,7 +71,7 @@ public:
 
     static constexpr uint32_t TextureUnits = 16;
 
-private:
+  private:
     void applyDefaults();
     void applyRenderState(RenderState state, uint32_t value);
     void applyBlendFunc();
@@ -93,9 +94,9 @@ private:
     GlSurface* depthStencil_ = nullptr;
     bool targetsDirty_ = true;
     bool targetsComplete_ = false;
-    GLuint drawFramebuffer_ = 0;   // the bound render target and depth-stencil surface
-    GLuint readFramebuffer_ = 0;   // sources of copies and read-backs
-    GLuint copyFramebuffer_ = 0;   // destinations of copies
+    GLuint drawFramebuffer_ = 0;  // the bound render target and depth-stencil surface
+    GLuint readFramebuffer_ = 0;  // sources of copies and read-backs
+    GLuint copyFramebuffer_ = 0;  // destinations of copies
     GLuint vertexArray_ = 0;
     VertexBuffer* stream0_ = nullptr;
     uint32_t stream0Offset_ = 0, stream0Stride_ = 0;

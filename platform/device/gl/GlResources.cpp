@@ -17,11 +17,15 @@ GlObject::~GlObject() {
 
 GlSurface::GlSurface(GlDevice* device, bool holdsDevice, uint32_t width, uint32_t height, Format format,
                      MultisampleType multisample)
-    : GlObject(device, holdsDevice), width_(width), height_(height), format_(format), multisample_(multisample) {
+    : GlObject(device, holdsDevice),
+      width_(width),
+      height_(height),
+      format_(format),
+      multisample_(multisample) {
     glCreateRenderbuffers(1, &renderbuffer_);
     GLenum internalFormat = isDepth() ? GL_DEPTH24_STENCIL8 : GL_RGBA8;
-    glNamedRenderbufferStorageMultisample(renderbuffer_, samples(), internalFormat, static_cast<GLsizei>(width),
-                                          static_cast<GLsizei>(height));
+    glNamedRenderbufferStorageMultisample(renderbuffer_, samples(), internalFormat,
+                                          static_cast<GLsizei>(width), static_cast<GLsizei>(height));
 }
 
 GlSurface::GlSurface(GlDevice* device, GlTexture* container, uint32_t level)
@@ -102,7 +106,9 @@ GlBufferStorage::GlBufferStorage(uint32_t length, uint32_t usage)
     glNamedBufferData(name_, static_cast<GLsizeiptr>(length), nullptr, glUsage_);
 }
 
-GlBufferStorage::~GlBufferStorage() { glDeleteBuffers(1, &name_); }
+GlBufferStorage::~GlBufferStorage() {
+    glDeleteBuffers(1, &name_);
+}
 
 Result GlBufferStorage::lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) {
     if (!data) return ResultInvalidCall;
@@ -135,17 +141,23 @@ Result GlBufferStorage::unlock() {
 GlVertexBuffer::GlVertexBuffer(GlDevice* device, uint32_t length, uint32_t usage)
     : GlObject(device, true), storage(length, usage) {}
 
-GlVertexBuffer::~GlVertexBuffer() { device()->forget(this); }
+GlVertexBuffer::~GlVertexBuffer() {
+    device()->forget(this);
+}
 
 GlIndexBuffer::GlIndexBuffer(GlDevice* device, uint32_t length, uint32_t usage, Format format)
     : GlObject(device, true), storage(length, usage), format_(format) {}
 
-GlIndexBuffer::~GlIndexBuffer() { device()->forget(this); }
+GlIndexBuffer::~GlIndexBuffer() {
+    device()->forget(this);
+}
 
 GlDeclaration::GlDeclaration(GlDevice* device, std::vector<Attribute> attributes)
     : GlObject(device, true), attributes(std::move(attributes)) {}
 
-GlDeclaration::~GlDeclaration() { device()->forget(this); }
+GlDeclaration::~GlDeclaration() {
+    device()->forget(this);
+}
 
 GlProgram::GlProgram(GlDevice* device, std::string name, GLuint program)
     : GlObject(device, true), name_(std::move(name)), program_(program) {
@@ -157,8 +169,8 @@ GlProgram::GlProgram(GlDevice* device, std::string name, GLuint program)
         GLsizei length = 0;
         GLint size = 0;
         GLenum type = 0;
-        glGetActiveUniform(program_, static_cast<GLuint>(i), static_cast<GLsizei>(text.size()), &length, &size,
-                           &type, text.data());
+        glGetActiveUniform(program_, static_cast<GLuint>(i), static_cast<GLsizei>(text.size()), &length,
+                           &size, &type, text.data());
         std::string uniformName(text.data(), static_cast<size_t>(length));
         GLint location = glGetUniformLocation(program_, uniformName.c_str());
         if (location < 0) continue;  // a member of a uniform block

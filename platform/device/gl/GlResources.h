@@ -16,12 +16,12 @@ class GlDevice;
 // Holds a reference to its device (the back buffer excepted). Each concrete destructor first calls
 // device()->forget(this), so that no binding outlives its object, then deletes its GL names.
 class GlObject {
-public:
+  public:
     GlObject(GlDevice* device, bool holdsDevice);
     virtual ~GlObject();
     GlDevice* device() const { return device_; }
 
-private:
+  private:
     GlDevice* device_;
     bool holdsDevice_;
 };
@@ -29,7 +29,7 @@ private:
 class GlTexture;
 
 class GlSurface : public Surface, public GlObject {
-public:
+  public:
     // A renderbuffer surface: colour (render target, back buffer) or depth-stencil.
     GlSurface(GlDevice* device, bool holdsDevice, uint32_t width, uint32_t height, Format format,
               MultisampleType multisample);
@@ -43,12 +43,14 @@ public:
     MultisampleType multisample() const override { return multisample_; }
 
     bool isDepth() const { return format_ == FormatD24S8 || format_ == FormatD24X8; }
-    GLsizei samples() const { return multisample_ == MultisampleNone ? 0 : static_cast<GLsizei>(multisample_); }
+    GLsizei samples() const {
+        return multisample_ == MultisampleNone ? 0 : static_cast<GLsizei>(multisample_);
+    }
     // Attaches this surface to a framebuffer object at the given attachment point.
     void attach(GLuint framebuffer, GLenum attachment) const;
     bool valid() const { return renderbuffer_ != 0 || container_ != nullptr; }
 
-private:
+  private:
     uint32_t width_, height_;
     Format format_;
     MultisampleType multisample_;
@@ -58,8 +60,9 @@ private:
 };
 
 class GlTexture : public Texture, public GlObject {
-public:
-    GlTexture(GlDevice* device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format);
+  public:
+    GlTexture(GlDevice* device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+              Format format);
     ~GlTexture() override;
 
     uint32_t width() const override { return width_; }
@@ -72,7 +75,7 @@ public:
     GLuint name() const { return name_; }
     void levelGone(uint32_t level) { levelSurfaces_[level] = nullptr; }
 
-private:
+  private:
     uint32_t width_, height_, levels_, usage_;
     Format format_;
     GLuint name_ = 0;
@@ -81,7 +84,7 @@ private:
 
 // Vertex and index buffers keep a CPU copy that lock hands out; unlock uploads it.
 class GlBufferStorage {
-public:
+  public:
     GlBufferStorage(uint32_t length, uint32_t usage);
     ~GlBufferStorage();
     Result lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
@@ -89,7 +92,7 @@ public:
     GLuint name() const { return name_; }
     uint32_t length() const { return static_cast<uint32_t>(bytes_.size()); }
 
-private:
+  private:
     std::vector<uint8_t> bytes_;
     GLuint name_ = 0;
     GLenum glUsage_;
@@ -98,7 +101,7 @@ private:
 };
 
 class GlVertexBuffer : public VertexBuffer, public GlObject {
-public:
+  public:
     GlVertexBuffer(GlDevice* device, uint32_t length, uint32_t usage);
     ~GlVertexBuffer() override;
     uint32_t length() const override { return storage.length(); }
@@ -110,7 +113,7 @@ public:
 };
 
 class GlIndexBuffer : public IndexBuffer, public GlObject {
-public:
+  public:
     GlIndexBuffer(GlDevice* device, uint32_t length, uint32_t usage, Format format);
     ~GlIndexBuffer() override;
     uint32_t length() const override { return storage.length(); }
@@ -122,13 +125,13 @@ public:
     uint32_t indexSize() const { return format_ == FormatIndex32 ? 4 : 2; }
     GlBufferStorage storage;
 
-private:
+  private:
     Format format_;
 };
 
 // A declaration resolved to attribute locations.
 class GlDeclaration : public VertexDeclaration, public GlObject {
-public:
+  public:
     struct Attribute {
         GLuint location;
         GLuint stream;
@@ -141,7 +144,7 @@ public:
 };
 
 class GlProgram : public Program, public GlObject {
-public:
+  public:
     struct Uniform {
         GLint location;
         GLenum type;
@@ -154,7 +157,7 @@ public:
     // The uniform of that name ("x" or "x[0]" for an array), or null.
     const Uniform* uniform(const char* name) const;
 
-private:
+  private:
     std::string name_;
     GLuint program_;
     std::map<std::string, Uniform> uniforms_;

@@ -39,17 +39,24 @@ GLuint compile(GLenum kind, const std::string& source, const std::string& name, 
 
 int componentsOf(GLenum type) {
     switch (type) {
-        case GL_FLOAT: return 1;
-        case GL_FLOAT_VEC2: return 2;
-        case GL_FLOAT_VEC3: return 3;
-        case GL_FLOAT_VEC4: return 4;
-        case GL_FLOAT_MAT4: return 16;
-        default: return 0;
+        case GL_FLOAT:
+            return 1;
+        case GL_FLOAT_VEC2:
+            return 2;
+        case GL_FLOAT_VEC3:
+            return 3;
+        case GL_FLOAT_VEC4:
+            return 4;
+        case GL_FLOAT_MAT4:
+            return 16;
+        default:
+            return 0;
     }
 }
 
 bool isSampler(GLenum type) {
-    return type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE || type == GL_SAMPLER_3D || type == GL_SAMPLER_2D_SHADOW;
+    return type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE || type == GL_SAMPLER_3D ||
+           type == GL_SAMPLER_2D_SHADOW;
 }
 
 }  // namespace
@@ -96,7 +103,8 @@ Result GlDevice::setProgram(Program* program) {
     return check("setProgram", ResultOk);
 }
 
-Result GlDevice::setProgramFloats(Program* program, const char* uniform, const float* values, uint32_t count) {
+Result GlDevice::setProgramFloats(Program* program, const char* uniform, const float* values,
+                                  uint32_t count) {
     auto* glProgram = dynamic_cast<GlProgram*>(program);
     if (!glProgram || !uniform || (count > 0 && !values)) return ResultInvalidCall;
     const GlProgram::Uniform* target = glProgram->uniform(uniform);
@@ -109,11 +117,21 @@ Result GlDevice::setProgramFloats(Program* program, const char* uniform, const f
     if (elements > 0) {
         GLsizei n = GLsizei(elements);
         switch (components) {
-            case 1: glProgramUniform1fv(name, target->location, n, values); break;
-            case 2: glProgramUniform2fv(name, target->location, n, values); break;
-            case 3: glProgramUniform3fv(name, target->location, n, values); break;
-            case 4: glProgramUniform4fv(name, target->location, n, values); break;
-            case 16: glProgramUniformMatrix4fv(name, target->location, n, GL_FALSE, values); break;
+            case 1:
+                glProgramUniform1fv(name, target->location, n, values);
+                break;
+            case 2:
+                glProgramUniform2fv(name, target->location, n, values);
+                break;
+            case 3:
+                glProgramUniform3fv(name, target->location, n, values);
+                break;
+            case 4:
+                glProgramUniform4fv(name, target->location, n, values);
+                break;
+            case 16:
+                glProgramUniformMatrix4fv(name, target->location, n, GL_FALSE, values);
+                break;
         }
     }
     // A short tail (fewer floats than one element) changes the leading components and keeps the rest.
@@ -124,10 +142,18 @@ Result GlDevice::setProgramFloats(Program* program, const char* uniform, const f
         glGetnUniformfv(name, location, sizeof element, element);
         std::memcpy(element, values + elements * uint32_t(components), rest * sizeof(float));
         switch (components) {
-            case 2: glProgramUniform2fv(name, location, 1, element); break;
-            case 3: glProgramUniform3fv(name, location, 1, element); break;
-            case 4: glProgramUniform4fv(name, location, 1, element); break;
-            case 16: glProgramUniformMatrix4fv(name, location, 1, GL_FALSE, element); break;
+            case 2:
+                glProgramUniform2fv(name, location, 1, element);
+                break;
+            case 3:
+                glProgramUniform3fv(name, location, 1, element);
+                break;
+            case 4:
+                glProgramUniform4fv(name, location, 1, element);
+                break;
+            case 16:
+                glProgramUniformMatrix4fv(name, location, 1, GL_FALSE, element);
+                break;
         }
     }
     return check("setProgramFloats", ResultOk);
@@ -175,14 +201,17 @@ Result GlDevice::setSamplerState(uint32_t unit, const SamplerState& state) {
     GLuint sampler = samplers_[unit];
     glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GLint(minFilter));
     glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, smooth(state.magFilter) ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GLint(lookup(AddressModes, state.addressU, TextureAddressWrap)));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GLint(lookup(AddressModes, state.addressV, TextureAddressWrap)));
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S,
+                        GLint(lookup(AddressModes, state.addressU, TextureAddressWrap)));
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T,
+                        GLint(lookup(AddressModes, state.addressV, TextureAddressWrap)));
     return check("setSamplerState", ResultOk);
 }
 
 Result GlDevice::updateTexture(Texture* texture, const void* pixels, uint32_t pitchBytes) {
     auto* glTexture = dynamic_cast<GlTexture*>(texture);
-    if (!glTexture || !pixels || pitchBytes < glTexture->width() * 4 || pitchBytes % 4 != 0) return ResultInvalidCall;
+    if (!glTexture || !pixels || pitchBytes < glTexture->width() * 4 || pitchBytes % 4 != 0)
+        return ResultInvalidCall;
     // Bytes B, G, R, A per pixel, top row first: row 0 is the top of the texture, v = 0.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(pitchBytes / 4));

@@ -27,12 +27,13 @@ constexpr GLenum BlendFactors[] = {
     GL_ONE_MINUS_SRC_ALPHA,  // BlendBothInvSrcAlpha (source side)
 };
 static_assert(BlendFactors[BlendOne] == GL_ONE && BlendFactors[BlendSrcAlpha] == GL_SRC_ALPHA &&
-              BlendFactors[BlendInvSrcAlpha] == GL_ONE_MINUS_SRC_ALPHA &&
-              BlendFactors[BlendDestColor] == GL_DST_COLOR &&
-              BlendFactors[BlendInvDestColor] == GL_ONE_MINUS_DST_COLOR &&
-              BlendFactors[BlendSrcAlphaSat] == GL_SRC_ALPHA_SATURATE,
+                  BlendFactors[BlendInvSrcAlpha] == GL_ONE_MINUS_SRC_ALPHA &&
+                  BlendFactors[BlendDestColor] == GL_DST_COLOR &&
+                  BlendFactors[BlendInvDestColor] == GL_ONE_MINUS_DST_COLOR &&
+                  BlendFactors[BlendSrcAlphaSat] == GL_SRC_ALPHA_SATURATE,
               "blend factors follow the Blend enum");
-static_assert(sizeof BlendFactors / sizeof BlendFactors[0] == BlendBothInvSrcAlpha + 1, "one per Blend value");
+static_assert(sizeof BlendFactors / sizeof BlendFactors[0] == BlendBothInvSrcAlpha + 1,
+              "one per Blend value");
 
 constexpr GLenum BlendOps[] = {
     GL_FUNC_ADD,               // unused
@@ -42,25 +43,25 @@ constexpr GLenum BlendOps[] = {
     GL_MIN,                    // BlendOpMin
     GL_MAX,                    // BlendOpMax
 };
-static_assert(BlendOps[BlendOpAdd] == GL_FUNC_ADD && BlendOps[BlendOpRevSubtract] == GL_FUNC_REVERSE_SUBTRACT &&
-              BlendOps[BlendOpMax] == GL_MAX,
+static_assert(BlendOps[BlendOpAdd] == GL_FUNC_ADD &&
+                  BlendOps[BlendOpRevSubtract] == GL_FUNC_REVERSE_SUBTRACT && BlendOps[BlendOpMax] == GL_MAX,
               "blend operations follow the BlendOp enum");
 static_assert(sizeof BlendOps / sizeof BlendOps[0] == BlendOpMax + 1, "one per BlendOp value");
 
 constexpr GLenum CompareFuncs[] = {
-    GL_ALWAYS,   // unused
-    GL_NEVER,    // CompareNever
-    GL_LESS,     // CompareLess
-    GL_EQUAL,    // CompareEqual
-    GL_LEQUAL,   // CompareLessEqual
-    GL_GREATER,  // CompareGreater
-    GL_NOTEQUAL, // CompareNotEqual
-    GL_GEQUAL,   // CompareGreaterEqual
-    GL_ALWAYS,   // CompareAlways
+    GL_ALWAYS,    // unused
+    GL_NEVER,     // CompareNever
+    GL_LESS,      // CompareLess
+    GL_EQUAL,     // CompareEqual
+    GL_LEQUAL,    // CompareLessEqual
+    GL_GREATER,   // CompareGreater
+    GL_NOTEQUAL,  // CompareNotEqual
+    GL_GEQUAL,    // CompareGreaterEqual
+    GL_ALWAYS,    // CompareAlways
 };
 static_assert(CompareFuncs[CompareLess] == GL_LESS && CompareFuncs[CompareEqual] == GL_EQUAL &&
-              CompareFuncs[CompareGreater] == GL_GREATER && CompareFuncs[CompareNotEqual] == GL_NOTEQUAL &&
-              CompareFuncs[CompareAlways] == GL_ALWAYS,
+                  CompareFuncs[CompareGreater] == GL_GREATER &&
+                  CompareFuncs[CompareNotEqual] == GL_NOTEQUAL && CompareFuncs[CompareAlways] == GL_ALWAYS,
               "comparisons follow the CompareFunc enum");
 static_assert(sizeof CompareFuncs / sizeof CompareFuncs[0] == CompareAlways + 1, "one per CompareFunc value");
 
@@ -77,8 +78,8 @@ constexpr GLenum StencilOps[] = {
     GL_DECR_WRAP,  // StencilOpDecr
 };
 static_assert(StencilOps[StencilOpReplace] == GL_REPLACE && StencilOps[StencilOpIncrSat] == GL_INCR &&
-              StencilOps[StencilOpDecrSat] == GL_DECR && StencilOps[StencilOpIncr] == GL_INCR_WRAP &&
-              StencilOps[StencilOpDecr] == GL_DECR_WRAP,
+                  StencilOps[StencilOpDecrSat] == GL_DECR && StencilOps[StencilOpIncr] == GL_INCR_WRAP &&
+                  StencilOps[StencilOpDecr] == GL_DECR_WRAP,
               "stencil operations follow the StencilOp enum");
 static_assert(sizeof StencilOps / sizeof StencilOps[0] == StencilOpDecr + 1, "one per StencilOp value");
 
@@ -92,7 +93,7 @@ constexpr GLenum PrimitiveModes[] = {
     GL_TRIANGLE_FAN,    // PrimitiveTriangleFan
 };
 static_assert(PrimitiveModes[PrimitiveTriangleList] == GL_TRIANGLES &&
-              PrimitiveModes[PrimitiveTriangleFan] == GL_TRIANGLE_FAN,
+                  PrimitiveModes[PrimitiveTriangleFan] == GL_TRIANGLE_FAN,
               "modes follow the PrimitiveType enum");
 
 constexpr GLenum AddressModes[] = {
@@ -103,8 +104,9 @@ constexpr GLenum AddressModes[] = {
     GL_CLAMP_TO_BORDER,       // TextureAddressBorder
     GL_MIRROR_CLAMP_TO_EDGE,  // TextureAddressMirrorOnce
 };
-static_assert(AddressModes[TextureAddressWrap] == GL_REPEAT && AddressModes[TextureAddressClamp] == GL_CLAMP_TO_EDGE &&
-              AddressModes[TextureAddressBorder] == GL_CLAMP_TO_BORDER,
+static_assert(AddressModes[TextureAddressWrap] == GL_REPEAT &&
+                  AddressModes[TextureAddressClamp] == GL_CLAMP_TO_EDGE &&
+                  AddressModes[TextureAddressBorder] == GL_CLAMP_TO_BORDER,
               "address modes follow the TextureAddress enum");
 
 // How a vertex element type is fetched: component count, GL type, normalised.
@@ -114,12 +116,12 @@ struct AttributeFormat {
     GLboolean normalized;
 };
 constexpr AttributeFormat AttributeFormats[] = {
-    {1, GL_FLOAT, GL_FALSE},            // DeclTypeFloat1
-    {2, GL_FLOAT, GL_FALSE},            // DeclTypeFloat2
-    {3, GL_FLOAT, GL_FALSE},            // DeclTypeFloat3
-    {4, GL_FLOAT, GL_FALSE},            // DeclTypeFloat4
+    {1, GL_FLOAT, GL_FALSE},               // DeclTypeFloat1
+    {2, GL_FLOAT, GL_FALSE},               // DeclTypeFloat2
+    {3, GL_FLOAT, GL_FALSE},               // DeclTypeFloat3
+    {4, GL_FLOAT, GL_FALSE},               // DeclTypeFloat4
     {GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE},  // DeclTypeColor: bytes B, G, R, A
-    {4, GL_UNSIGNED_BYTE, GL_FALSE},    // DeclTypeUByte4
+    {4, GL_UNSIGNED_BYTE, GL_FALSE},       // DeclTypeUByte4
 };
 static_assert(DeclTypeFloat1 == 0 && DeclTypeFloat4 == 3 && DeclTypeColor == 4 && DeclTypeUByte4 == 5,
               "attribute formats follow the DeclType enum");

@@ -8,7 +8,7 @@ namespace platform::device::gl {
 namespace {
 
 class SdlContext : public GlContext {
-public:
+  public:
     SdlContext(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
     ~SdlContext() override { SDL_GL_DeleteContext(context_); }
     bool makeCurrent() override { return SDL_GL_MakeCurrent(window_, context_) == 0; }
@@ -22,13 +22,13 @@ public:
     void swapBuffers() override { SDL_GL_SwapWindow(window_); }
     void setSwapInterval(int interval) override { SDL_GL_SetSwapInterval(interval); }
 
-private:
+  private:
     SDL_Window* window_;
     SDL_GLContext context_;
 };
 
 class SdlWindow : public Window {
-public:
+  public:
     explicit SdlWindow(SDL_Window* window) : window_(window) {}
     ~SdlWindow() override { SDL_DestroyWindow(window_); }
 
@@ -40,7 +40,8 @@ public:
         wanted.w = static_cast<int>(width);
         wanted.h = static_cast<int>(height);
         SDL_DisplayMode closest;
-        if (!SDL_GetClosestDisplayMode(0, &wanted, &closest) || SDL_SetWindowDisplayMode(window_, &closest) != 0 ||
+        if (!SDL_GetClosestDisplayMode(0, &wanted, &closest) ||
+            SDL_SetWindowDisplayMode(window_, &closest) != 0 ||
             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) {
             *error = std::string("could not go full screen: ") + SDL_GetError();
             return false;
@@ -57,11 +58,13 @@ public:
         return std::make_unique<SdlContext>(window_, context);
     }
 
-private:
+  private:
     SDL_Window* window_;
 };
 
-bool is24BitColour(Uint32 format) { return SDL_BITSPERPIXEL(format) == 24 && !SDL_ISPIXELFORMAT_INDEXED(format); }
+bool is24BitColour(Uint32 format) {
+    return SDL_BITSPERPIXEL(format) == 24 && !SDL_ISPIXELFORMAT_INDEXED(format);
+}
 
 }  // namespace
 
@@ -80,7 +83,9 @@ bool startVideo(std::string* error) {
     return true;
 }
 
-void stopVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+void stopVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 std::vector<DisplayMode> displayModes() {
     std::vector<DisplayMode> modes;
@@ -97,8 +102,8 @@ std::vector<DisplayMode> displayModes() {
 bool desktopMode(DisplayMode* out) {
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
-    *out = {static_cast<uint32_t>(mode.w), static_cast<uint32_t>(mode.h), static_cast<uint32_t>(mode.refresh_rate),
-            FormatX8R8G8B8};
+    *out = {static_cast<uint32_t>(mode.w), static_cast<uint32_t>(mode.h),
+            static_cast<uint32_t>(mode.refresh_rate), FormatX8R8G8B8};
     return true;
 }
 

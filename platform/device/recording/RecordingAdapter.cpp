@@ -27,8 +27,8 @@ RecordingAdapter* createRecordingAdapter(const RecordingAdapterConfig& config) {
 uint32_t RecordingAdapter::modeCount(Format format) {
     log_.add("modeCount " + std::to_string(format));
     if (failed(log_.plannedResult("modeCount"))) return 0;
-    return static_cast<uint32_t>(
-        std::count_if(config_.modes.begin(), config_.modes.end(), [&](auto& m) { return m.format == format; }));
+    return static_cast<uint32_t>(std::count_if(config_.modes.begin(), config_.modes.end(),
+                                               [&](auto& m) { return m.format == format; }));
 }
 
 Result RecordingAdapter::enumMode(Format format, uint32_t index, DisplayMode* out) {
@@ -62,12 +62,12 @@ Result RecordingAdapter::currentDisplayMode(DisplayMode* out) {
 
 Result RecordingAdapter::checkMultisampleType(DeviceType deviceType, Format format, bool windowed,
                                               MultisampleType type, uint32_t* qualityLevels) {
-    std::string entry = "checkMultisampleType " + std::to_string(deviceType) + " " + std::to_string(format) + " " +
-                        std::to_string(windowed ? 1 : 0) + " " + std::to_string(type);
+    std::string entry = "checkMultisampleType " + std::to_string(deviceType) + " " + std::to_string(format) +
+                        " " + std::to_string(windowed ? 1 : 0) + " " + std::to_string(type);
     Result result = log_.plannedResult("checkMultisampleType");
-    bool supported = type == MultisampleNone || std::find(config_.multisampleTypes.begin(),
-                                                          config_.multisampleTypes.end(),
-                                                          type) != config_.multisampleTypes.end();
+    bool supported = type == MultisampleNone ||
+                     std::find(config_.multisampleTypes.begin(), config_.multisampleTypes.end(), type) !=
+                         config_.multisampleTypes.end();
     if (succeeded(result) && !supported) result = ResultNotAvailable;
     if (qualityLevels) *qualityLevels = succeeded(result) ? 1 : 0;
     log_.add(failed(result) ? entry + failure(result) : entry);
@@ -87,9 +87,10 @@ Result RecordingAdapter::deviceCaps(DeviceType deviceType, DeviceCaps* out) {
     return ResultOk;
 }
 
-Result RecordingAdapter::createWindow(const char* title, int32_t x, int32_t y, uint32_t width, uint32_t height) {
-    std::string entry = std::string("createWindow ") + (title ? title : "null") + " " + std::to_string(x) + " " +
-                        std::to_string(y) + " " + std::to_string(width) + " " + std::to_string(height);
+Result RecordingAdapter::createWindow(const char* title, int32_t x, int32_t y, uint32_t width,
+                                      uint32_t height) {
+    std::string entry = std::string("createWindow ") + (title ? title : "null") + " " + std::to_string(x) +
+                        " " + std::to_string(y) + " " + std::to_string(width) + " " + std::to_string(height);
     Result result = log_.plannedResult("createWindow");
     if (succeeded(result) && !config_.hasDisplay) {
         result = ResultNotAvailable;
@@ -115,11 +116,13 @@ Result RecordingAdapter::createDevice(DeviceType deviceType, uint32_t behaviorFl
                                       const PresentParameters& params, Device** out) {
     char entry[256];
     snprintf(entry, sizeof entry, "createDevice %u %s %u %u %u %u %u %u %u %d %d %u %u %u %s", deviceType,
-             (std::string("0x") + [&] {
-                 char h[16];
-                 snprintf(h, sizeof h, "%X", behaviorFlags);
-                 return std::string(h);
-             }()).c_str(),
+             (std::string("0x") +
+              [&] {
+                  char h[16];
+                  snprintf(h, sizeof h, "%X", behaviorFlags);
+                  return std::string(h);
+              }())
+                 .c_str(),
              params.backBufferWidth, params.backBufferHeight, params.backBufferFormat, params.backBufferCount,
              params.multisampleType, params.multisampleQuality, params.swapEffect, params.windowed ? 1 : 0,
              params.enableAutoDepthStencil ? 1 : 0, params.autoDepthStencilFormat,

@@ -23,7 +23,7 @@ struct RecordingAdapterConfig {
 };
 
 class RecordingAdapter : public Adapter {
-public:
+  public:
     explicit RecordingAdapter(const RecordingAdapterConfig& config);
 
     uint32_t modeCount(Format format) override;
@@ -44,7 +44,7 @@ public:
     bool windowCreated() const { return windowCreated_; }
     bool cursorShown() const { return cursorShown_; }
 
-private:
+  private:
     RecordingAdapterConfig config_;
     CallLog log_;
     std::string lastError_;

@@ -53,7 +53,9 @@ RecordingDevice::~RecordingDevice() {
     }
 }
 
-std::string RecordingDevice::nextName(const char* kind) { return kind + std::to_string(++counters_[kind]); }
+std::string RecordingDevice::nextName(const char* kind) {
+    return kind + std::to_string(++counters_[kind]);
+}
 
 std::string RecordingDevice::nameOf(const Resource* object) {
     if (!object) return "null";
@@ -73,31 +75,48 @@ void RecordingDevice::forget(const Resource* object) {
         if (texture == object) texture = nullptr;
 }
 
-Result RecordingDevice::begin(const std::string& call) { return log_->plannedResult(call); }
+Result RecordingDevice::begin(const std::string& call) {
+    return log_->plannedResult(call);
+}
 
 uint32_t RecordingDevice::renderState(RenderState state) const {
     auto it = renderStates_.find(state);
     if (it != renderStates_.end()) return it->second;
     switch (state) {
-        case RenderStateZWriteEnable: return 1;
-        case RenderStateSrcBlend: return BlendOne;
-        case RenderStateDestBlend: return BlendZero;
-        case RenderStateCullMode: return CullCcw;
-        case RenderStateZFunc: return CompareLessEqual;
+        case RenderStateZWriteEnable:
+            return 1;
+        case RenderStateSrcBlend:
+            return BlendOne;
+        case RenderStateDestBlend:
+            return BlendZero;
+        case RenderStateCullMode:
+            return CullCcw;
+        case RenderStateZFunc:
+            return CompareLessEqual;
         case RenderStateStencilFail:
         case RenderStateStencilZFail:
-        case RenderStateStencilPass: return StencilOpKeep;
-        case RenderStateStencilFunc: return CompareAlways;
+        case RenderStateStencilPass:
+            return StencilOpKeep;
+        case RenderStateStencilFunc:
+            return CompareAlways;
         case RenderStateStencilMask:
-        case RenderStateStencilWriteMask: return 0xFFFFFFFFu;
-        case RenderStateColorWriteEnable: return ColorWriteAll;
-        case RenderStateBlendOp: return BlendOpAdd;
-        default: return 0;
+        case RenderStateStencilWriteMask:
+            return 0xFFFFFFFFu;
+        case RenderStateColorWriteEnable:
+            return ColorWriteAll;
+        case RenderStateBlendOp:
+            return BlendOpAdd;
+        default:
+            return 0;
     }
 }
 
-Surface* RecordingDevice::renderTarget() const { return renderTarget_; }
-Surface* RecordingDevice::depthStencilSurface() const { return depthStencil_; }
+Surface* RecordingDevice::renderTarget() const {
+    return renderTarget_;
+}
+Surface* RecordingDevice::depthStencilSurface() const {
+    return depthStencil_;
+}
 
 const std::vector<uint8_t>& RecordingDevice::bufferBytes(const Resource* buffer) {
     static const std::vector<uint8_t> none;
@@ -107,10 +126,10 @@ const std::vector<uint8_t>& RecordingDevice::bufferBytes(const Resource* buffer)
 }
 
 // Every call below: work out the entry, take a planned failure first, then check the arguments.
-#define RECORD_FAILURE(entry, result)                      \
-    do {                                                   \
-        record((entry) + " -> failed " + hex(result));     \
-        return (result);                                   \
+#define RECORD_FAILURE(entry, result)                  \
+    do {                                               \
+        record((entry) + " -> failed " + hex(result)); \
+        return (result);                               \
     } while (false)
 
 Result RecordingDevice::createTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
@@ -146,8 +165,8 @@ Result RecordingDevice::createRenderTarget(uint32_t width, uint32_t height, Form
 Result RecordingDevice::createDepthStencilSurface(uint32_t width, uint32_t height, Format format,
                                                   MultisampleType multisample, uint32_t multisampleQuality,
                                                   bool discard, Surface** out) {
-    std::string entry = line("createDepthStencilSurface", width, height, format, multisample, multisampleQuality,
-                             discard ? 1 : 0);
+    std::string entry = line("createDepthStencilSurface", width, height, format, multisample,
+                             multisampleQuality, discard ? 1 : 0);
     Result planned = begin("createDepthStencilSurface");
     if (out) *out = nullptr;
     if (failed(planned)) RECORD_FAILURE(entry, planned);
@@ -177,7 +196,8 @@ Result RecordingDevice::setRenderTarget(uint32_t index, Surface* surface) {
     Result planned = begin("setRenderTarget");
     if (failed(planned)) RECORD_FAILURE(entry, planned);
     if (index != 0 || !surface || !recordingObject(surface)) RECORD_FAILURE(entry, ResultInvalidCall);
-    if (surface->format() == FormatD24S8 || surface->format() == FormatD24X8) RECORD_FAILURE(entry, ResultInvalidCall);
+    if (surface->format() == FormatD24S8 || surface->format() == FormatD24X8)
+        RECORD_FAILURE(entry, ResultInvalidCall);
     renderTarget_ = surface;
     record(entry);
     return ResultOk;
@@ -201,8 +221,8 @@ Result RecordingDevice::setDepthStencilSurface(Surface* surface) {
     std::string entry = line("setDepthStencilSurface", nameOf(surface));
     Result planned = begin("setDepthStencilSurface");
     if (failed(planned)) RECORD_FAILURE(entry, planned);
-    if (surface && (!recordingObject(surface) ||
-                    (surface->format() != FormatD24S8 && surface->format() != FormatD24X8)))
+    if (surface &&
+        (!recordingObject(surface) || (surface->format() != FormatD24S8 && surface->format() != FormatD24X8)))
         RECORD_FAILURE(entry, ResultInvalidCall);
     depthStencil_ = surface;
     record(entry);
@@ -351,13 +371,24 @@ Result RecordingDevice::drawIndexedPrimitive(PrimitiveType type, int32_t baseVer
     if (!stream0_ || !declaration_ || !indices_ || !renderTarget_) RECORD_FAILURE(entry, ResultInvalidCall);
     uint64_t indexCount = 0;
     switch (type) {
-        case PrimitivePointList: indexCount = primitiveCount; break;
-        case PrimitiveLineList: indexCount = 2ull * primitiveCount; break;
-        case PrimitiveLineStrip: indexCount = primitiveCount + 1ull; break;
-        case PrimitiveTriangleList: indexCount = 3ull * primitiveCount; break;
+        case PrimitivePointList:
+            indexCount = primitiveCount;
+            break;
+        case PrimitiveLineList:
+            indexCount = 2ull * primitiveCount;
+            break;
+        case PrimitiveLineStrip:
+            indexCount = primitiveCount + 1ull;
+            break;
+        case PrimitiveTriangleList:
+            indexCount = 3ull * primitiveCount;
+            break;
         case PrimitiveTriangleStrip:
-        case PrimitiveTriangleFan: indexCount = primitiveCount + 2ull; break;
-        default: RECORD_FAILURE(entry, ResultInvalidCall);
+        case PrimitiveTriangleFan:
+            indexCount = primitiveCount + 2ull;
+            break;
+        default:
+            RECORD_FAILURE(entry, ResultInvalidCall);
     }
     uint32_t indexSize = indices_->format() == FormatIndex32 ? 4 : 2;
     if ((startIndex + indexCount) * indexSize > indices_->length()) RECORD_FAILURE(entry, ResultInvalidCall);

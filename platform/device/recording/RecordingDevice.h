@@ -17,7 +17,7 @@ class RecordingSurface;
 // arguments the way a real device would: a bad call is logged and returns ResultInvalidCall. A call can be
 // made to fail through callLog()->failCall(name, n).
 class RecordingDevice : public Device {
-public:
+  public:
     // `log` is shared with the adapter and outlives the device (the device holds an adapter reference).
     RecordingDevice(Adapter* adapter, CallLog* log, const PresentParameters& params);
     ~RecordingDevice() override;
@@ -47,13 +47,14 @@ public:
     Result clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) override;
     Result beginScene() override;
     Result endScene() override;
-    Result drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t minIndex, uint32_t numVertices,
-                                uint32_t startIndex, uint32_t primitiveCount) override;
+    Result drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t minIndex,
+                                uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount) override;
     Result present() override;
     Result readPixels(Surface* surface, Pixels* out) override;
     Result createProgram(const ProgramSource& source, Program** out, std::string* errors) override;
     Result setProgram(Program* program) override;
-    Result setProgramFloats(Program* program, const char* uniform, const float* values, uint32_t count) override;
+    Result setProgramFloats(Program* program, const char* uniform, const float* values,
+                            uint32_t count) override;
     Result setProgramMatrix(Program* program, const char* uniform, const float* rowMajor16) override;
     Result setProgramSampler(Program* program, const char* uniform, uint32_t unit) override;
     Result setTexture(uint32_t unit, Texture* texture) override;
@@ -81,7 +82,7 @@ public:
     void objectFreed() { --liveObjects_; }
     std::string nextName(const char* kind);
 
-private:
+  private:
     // Logs a call and returns the failure planned for it, if any.
     Result begin(const std::string& call);
     void record(const std::string& entry) { log_->add(entry); }

@@ -44,7 +44,9 @@ RecordingTexture::RecordingTexture(RecordingDevice* device, uint32_t width, uint
       usage_(usage),
       format_(format) {}
 
-RecordingTexture::~RecordingTexture() { device()->forget(this); }
+RecordingTexture::~RecordingTexture() {
+    device()->forget(this);
+}
 
 Result RecordingTexture::getSurfaceLevel(uint32_t level, Surface** out) {
     std::string entry = "getSurfaceLevel " + logName() + " " + std::to_string(level);
@@ -93,8 +95,8 @@ Result logLock(RecordingObject& buffer, RecordingBufferData& data, uint32_t offs
     } else {
         result = data.lock(offset, size, out, flags);
     }
-    std::string entry = "lock " + buffer.logName() + " " + std::to_string(offset) + " " + std::to_string(size) +
-                        " " + std::to_string(flags);
+    std::string entry = "lock " + buffer.logName() + " " + std::to_string(offset) + " " +
+                        std::to_string(size) + " " + std::to_string(flags);
     if (failed(result)) {
         char code[16];
         snprintf(code, sizeof code, "0x%08X", static_cast<uint32_t>(result));
@@ -116,12 +118,16 @@ Result RecordingVertexBuffer::lock(uint32_t offset, uint32_t size, void** out, u
     return logLock(*this, data, offset, size, out, flags);
 }
 
-Result RecordingVertexBuffer::unlock() { return logUnlock(*this, data); }
+Result RecordingVertexBuffer::unlock() {
+    return logUnlock(*this, data);
+}
 
 Result RecordingIndexBuffer::lock(uint32_t offset, uint32_t size, void** out, uint32_t flags) {
     return logLock(*this, data, offset, size, out, flags);
 }
 
-Result RecordingIndexBuffer::unlock() { return logUnlock(*this, data); }
+Result RecordingIndexBuffer::unlock() {
+    return logUnlock(*this, data);
+}
 
 }  // namespace platform::device

@@ -12,19 +12,19 @@ namespace platform::device {
 // Holds a reference to its device. Each concrete destructor calls device()->forget(this) first, so that
 // no binding outlives its object.
 class RecordingObject {
-public:
+  public:
     RecordingObject(RecordingDevice* device, const char* kind);
     virtual ~RecordingObject();
     const std::string& logName() const { return name_; }
     RecordingDevice* device() const { return device_; }
 
-private:
+  private:
     RecordingDevice* device_;
     std::string name_;
 };
 
 class RecordingSurface : public Surface, public RecordingObject {
-public:
+  public:
     // `device` null makes the back buffer, which belongs to the device and holds no reference to it.
     RecordingSurface(RecordingDevice* device, uint32_t width, uint32_t height, Format format,
                      MultisampleType multisample, Texture* container);
@@ -36,7 +36,7 @@ public:
 
     uint32_t color = 0;  // the colour last cleared or copied onto it, 0xAARRGGBB
 
-private:
+  private:
     uint32_t width_, height_;
     Format format_;
     MultisampleType multisample_;
@@ -44,9 +44,9 @@ private:
 };
 
 class RecordingTexture : public Texture, public RecordingObject {
-public:
-    RecordingTexture(RecordingDevice* device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-                     Format format);
+  public:
+    RecordingTexture(RecordingDevice* device, uint32_t width, uint32_t height, uint32_t levels,
+                     uint32_t usage, Format format);
     uint32_t width() const override { return width_; }
     uint32_t height() const override { return height_; }
     uint32_t levels() const override { return levels_; }
@@ -56,16 +56,16 @@ public:
     Result getSurfaceLevel(uint32_t level, Surface** out) override;
 
     RecordingSurface* level0 = nullptr;  // made on first request; cleared when it goes
-    std::vector<uint8_t> pixels;          // the last updateTexture upload of level 0
+    std::vector<uint8_t> pixels;         // the last updateTexture upload of level 0
 
-private:
+  private:
     uint32_t width_, height_, levels_, usage_;
     Format format_;
 };
 
 // Shared by vertex and index buffers: a byte array with lock checks.
 class RecordingBufferData {
-public:
+  public:
     explicit RecordingBufferData(uint32_t length) : bytes(length) {}
     Result lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
     Result unlock();
@@ -74,7 +74,7 @@ public:
 };
 
 class RecordingVertexBuffer : public VertexBuffer, public RecordingObject {
-public:
+  public:
     RecordingVertexBuffer(RecordingDevice* device, uint32_t length)
         : RecordingObject(device, "vertexBuffer"), data(length) {}
     ~RecordingVertexBuffer() override { device()->forget(this); }
@@ -85,7 +85,7 @@ public:
 };
 
 class RecordingIndexBuffer : public IndexBuffer, public RecordingObject {
-public:
+  public:
     RecordingIndexBuffer(RecordingDevice* device, uint32_t length, Format format)
         : RecordingObject(device, "indexBuffer"), data(length), format_(format) {}
     ~RecordingIndexBuffer() override { device()->forget(this); }
@@ -95,12 +95,12 @@ public:
     Result unlock() override;
     RecordingBufferData data;
 
-private:
+  private:
     Format format_;
 };
 
 class RecordingDeclaration : public VertexDeclaration, public RecordingObject {
-public:
+  public:
     RecordingDeclaration(RecordingDevice* device, std::vector<VertexElement> elements)
         : RecordingObject(device, "declaration"), elements(std::move(elements)) {}
     ~RecordingDeclaration() override { device()->forget(this); }
@@ -108,13 +108,13 @@ public:
 };
 
 class RecordingProgram : public Program, public RecordingObject {
-public:
+  public:
     RecordingProgram(RecordingDevice* device, std::string name)
         : RecordingObject(device, "program"), name_(std::move(name)) {}
     ~RecordingProgram() override { device()->forget(this); }
     const char* name() const override { return name_.c_str(); }
 
-private:
+  private:
     std::string name_;
 };
 
