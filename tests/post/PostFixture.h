@@ -28,7 +28,7 @@ struct ScopedDataFolder {
         EXPECT_EQ(chdir(SHOW_DATA_DIR), 0);
     }
     ~ScopedDataFolder() {
-        if (!saved.empty()) EXPECT_EQ(chdir(saved.c_str()), 0);
+        if (!saved.empty() && chdir(saved.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << saved;
     }
     std::string saved;
 };
