@@ -1,6 +1,7 @@
 // Drum voices: each hit is synthesised from sines, noise and filters shaped by fast envelopes.
 #include "tools/musicgen/Drums.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/musicgen/Synth.h"
@@ -22,7 +23,7 @@ std::unique_ptr<Sound> makeSound(InstrumentKind kind) {
 }
 
 // Hats choke each other, as on a real kit; the other drums let the previous hit ring on.
-Drum::Drum(InstrumentKind kind) : kind_(kind), voices_(kind == InstrumentKind::Hat ? 1 : 3) {}
+Drum::Drum(InstrumentKind kind) : kind_(kind), voices_(kind == InstrumentKind::Hat ? 1 : 6) {}
 
 void Drum::noteOn(const NoteOn& note, const Settings& s) {
     Voice& v = voices_[next_];
@@ -31,11 +32,12 @@ void Drum::noteOn(const NoteOn& note, const Settings& s) {
     v.active = true;
     v.velocity = note.velocity;
     v.noise = Random(note.seed);
+    v.top.set(kind_ == InstrumentKind::Kick ? 4000.0 : kind_ == InstrumentKind::Hat ? 13000.0 : 9000.0);
     if (kind_ == InstrumentKind::Clap) v.filter.set(s.cutoff, 0.35);
     if (kind_ == InstrumentKind::Snare) v.filter.set(s.cutoff, 0.1);
     if (kind_ == InstrumentKind::Hat) {
         v.filter.set(s.cutoff, 0.2);
-        v.filter2.set(s.cutoff * 1.3, 0.0);
+        v.filter2.set(std::min(s.cutoff * 1.8, 16000.0), 0.0);
         for (double& p : v.metal) p = v.noise.unit();
     }
 }
@@ -44,7 +46,7 @@ double Drum::kick(Voice& v, const Settings& s, double t) {
     double freq = s.pitch + s.punch * decayAt(t, s.fdecay);
     v.phase = advance(v.phase, freq / kSampleRate);
     double body = std::sin(2.0 * kPi * v.phase) * std::min(1.0, t / 0.001) * decayAt(t, s.decay);
-    double click = s.click * v.noise.bipolar() * decayAt(t, 0.0015);
+    double click = s.click * 2.0 * v.top.low(v.noise.bipolar()) * decayAt(t, 0.0015);
     double drive = 1.0 + 3.0 * s.drive;
     return std::tanh((body + click) * drive) / std::tanh(drive);
 }
@@ -53,7 +55,7 @@ double Drum::snare(Voice& v, const Settings& s, double t) {
     double freq = s.pitch * (1.0 + 0.6 * decayAt(t, 0.012));
     v.phase = advance(v.phase, freq / kSampleRate);
     double body = std::sin(2.0 * kPi * v.phase) * decayAt(t, 0.07);
-    double noise = v.filter.process(v.noise.bipolar()).high * decayAt(t, s.decay);
+    double noise = v.top.low(v.filter.process(v.noise.bipolar()).high) * decayAt(t, s.decay);
     return s.tone * body + (1.0 - s.tone) * noise;
 }
 
@@ -75,7 +77,7 @@ double Drum::hat(Voice& v, const Settings& s, double t) {
         metal += v.metal[i] < 0.5 ? 1.0 : -1.0;
     }
     double x = s.tone * metal / 6.0 + (1.0 - s.tone) * v.noise.bipolar();
-    x = v.filter2.process(v.filter.process(x).high).high;
+    x = v.top.low(v.filter2.process(v.filter.process(x).high).low);
     return x * std::min(1.0, t / 0.0005) * decayAt(t, s.decay);
 }
 

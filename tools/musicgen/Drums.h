@@ -24,6 +24,7 @@ private:
         double phase = 0.0;
         std::array<double, 6> metal{};  // hat oscillator phases
         Svf filter, filter2;
+        OnePole top;  // takes the fizz off noise above the range a drum needs
         Random noise;
     };
 

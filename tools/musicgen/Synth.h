@@ -18,7 +18,7 @@ public:
     void render(float* left, float* right, int frames, const Settings& settings) override;
 
 private:
-    static constexpr int kMaxVoices = 16;
+    static constexpr int kMaxVoices = 24;
     static constexpr int kMaxUnison = 16;
     static constexpr int kControlFrames = 16;  // pitch and cutoff are updated at this interval
 
