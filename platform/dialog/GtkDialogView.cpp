@@ -82,6 +82,13 @@ GtkWidget* framedList(const char* title, const std::vector<std::string>& lines, 
     return frame;
 }
 
+// Escape leaves the dialog as "Exit" does, the way a dialog's cancel key ends it with the Exit button's id;
+// only the close box ends it as closed.
+void escapeMeansExit(GtkDialog* dialog, gpointer) {
+    g_signal_stop_emission_by_name(dialog, "close");
+    gtk_dialog_response(dialog, responseExit);
+}
+
 GtkWidget* comboOf(GtkWidget* frame) {
     return gtk_bin_get_child(GTK_BIN(frame));
 }
@@ -144,6 +151,7 @@ class GtkDialogView : public DialogView {
         GtkWidget* run = gtk_dialog_add_button(GTK_DIALOG(dialog), "Run", responseRun);
         gtk_dialog_add_button(GTK_DIALOG(dialog), "Exit", responseExit);
         gtk_dialog_set_default_response(GTK_DIALOG(dialog), responseRun);
+        g_signal_connect(dialog, "close", G_CALLBACK(escapeMeansExit), nullptr);
         gtk_widget_set_sensitive(run, content.canRun);
 
         gtk_widget_show_all(dialog);

@@ -36,12 +36,26 @@ class GtkDialogWindow : public testing::Test {
     dialog::DialogAnswer runWith(const dialog::DialogContent& content, std::function<void(GtkWindow*)> act) {
         action_ = std::move(act);
         g_timeout_add(300, &GtkDialogWindow::onTimer, this);
+        guint watchdog = g_timeout_add(10000, &GtkDialogWindow::onStuck, this);
         auto view = dialog::createGtkDialogView();
         dialog::DialogAnswer answer;
         std::string error;
         EXPECT_TRUE(view->run(content, &answer, &error)) << error;
         EXPECT_TRUE(acted_);
+        EXPECT_FALSE(stuck_) << "the dialog did not end on its own";
+        if (!stuck_) g_source_remove(watchdog);
         return answer;
+    }
+
+    // Ends a dialog that the action failed to end, so a fault cannot hang the test.
+    static gboolean onStuck(gpointer self) {
+        auto* test = static_cast<GtkDialogWindow*>(self);
+        test->stuck_ = true;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w; w = w->next)
+            if (GTK_IS_DIALOG(w->data)) gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_NONE);
+        g_list_free(windows);
+        return G_SOURCE_REMOVE;
     }
 
     static gboolean onTimer(gpointer self) {
@@ -93,6 +107,7 @@ class GtkDialogWindow : public testing::Test {
 
     std::function<void(GtkWindow*)> action_;
     bool acted_ = false;
+    bool stuck_ = false;
 };
 
 TEST_F(GtkDialogWindow, ShowsTheCaptionControlsAndTextsWithNoFocus) {
@@ -147,6 +162,30 @@ TEST_F(GtkDialogWindow, CloseBoxAndAGreyedRun) {
     EXPECT_FALSE(runSensitive);
     EXPECT_EQ(answer.button, dialog::DialogButton::Close);
     EXPECT_EQ(answer.modeLine, -1);
+}
+
+// Delivers an Escape key press to the window as the display would.
+void pressEscape(GtkWindow* window) {
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window))));
+    event->key.keyval = GDK_KEY_Escape;
+    event->key.time = GDK_CURRENT_TIME;
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()),
+                                          GDK_KEY_Escape, &keys, &count) &&
+        count > 0)
+        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    g_free(keys);
+    gdk_event_set_device(event,
+                         gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+TEST_F(GtkDialogWindow, EscapeLeavesAsExit) {
+    dialog::DialogAnswer answer = runWith(content(), pressEscape);
+    EXPECT_EQ(answer.button, dialog::DialogButton::Exit);
 }
 
 }  // namespace
