@@ -1,6 +1,7 @@
 // Start-up, frame loop and shutdown, in the order the show depends on.
 #include "app/Show.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -26,7 +27,7 @@ namespace {
 
 // Input for runs without a window: nothing ever arrives.
 class NoEvents : public platform::window::EventSource {
-public:
+  public:
     bool poll(platform::window::InputEvent*) override { return false; }
 };
 
@@ -117,9 +118,14 @@ int runShow(const RunOptions& options, ShowPlatform& platform) {
         FrameCapture capture;
         const bool capturing = !options.capturePath.empty();
         uint64_t startFrame = static_cast<uint64_t>(std::llround(options.startSeconds * music.sampleRate()));
+        long captureFrames = 0;
         if (capturing) {
             music.useManualClock();
             double end = options.endSeconds >= 0.0 ? options.endSeconds : timer->lengthSeconds();
+            // The frames that lie before the end, so the video lasts as long as the range it shows.
+            captureFrames = std::max(
+                1L,
+                static_cast<long>(std::ceil((end - options.startSeconds) * options.framesPerSecond - 1e-6)));
             std::string error;
             if (!capture.open(options.capturePath, DisplaySettings.screenWidth, DisplaySettings.screenHeight,
                               options.framesPerSecond, musicFile, options.startSeconds, end, &error))
@@ -131,19 +137,28 @@ int runShow(const RunOptions& options, ShowPlatform& platform) {
         timer->play();
 
         NoEvents noEvents;
-        FrameLoop loop{*timer, *syncDevice, tracks, graphics,
-                       platform.events ? *platform.events : static_cast<platform::window::EventSource&>(noEvents),
-                       [] { platform::audio::update(); }};
+        FrameLoop loop{
+            *timer,
+            *syncDevice,
+            tracks,
+            graphics,
+            platform.events ? *platform.events : static_cast<platform::window::EventSource&>(noEvents),
+            [] { platform::audio::update(); },
+            {},
+            {}};
         loop.endSeconds = static_cast<float>(options.endSeconds);
         bool captureFailed = false;
         if (capturing) {
+            loop.endSeconds = -1.0f;  // the frame count ends the capture
             loop.beforeFrame = [&](long frame) {
                 music.setPosition(captureFramePosition(music, frame, options.framesPerSecond, startFrame));
             };
             loop.afterPresent = [&](long frame) {
-                if (capture.capture(frame)) return true;
-                captureFailed = true;
-                return false;
+                if (!capture.capture(frame)) {
+                    captureFailed = true;
+                    return false;
+                }
+                return frame + 1 < captureFrames;
             };
         }
         runFrameLoop(loop);
