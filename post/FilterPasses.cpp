@@ -43,7 +43,8 @@ void plainStates() {
 template <class SetParameters>
 void filterDraw(const char* effectName, uint32_t pass, bool output, SetParameters set) {
     FilterEffects.select(effectName);
-    if (Effect* effect = FilterEffects.current()) {
+    Effect* effect = FilterEffects.current();
+    if (effect) {
         math::Matrix projection;
         math::orthoProjection(projection, float(app::DisplaySettings.screenWidth),
                               float(app::DisplaySettings.screenHeight));
@@ -51,7 +52,7 @@ void filterDraw(const char* effectName, uint32_t pass, bool output, SetParameter
         set(*effect);
     }
     FilterEffects.beginPass(pass);
-    (output ? OutputGrid : TargetGrid).draw();
+    if (hasPass(effect, pass)) (output ? OutputGrid : TargetGrid).draw();
     FilterEffects.endPass();
 }
 

@@ -37,6 +37,10 @@ void releaseAndClear(T*& object) {
 
 }  // namespace
 
+bool hasPass(const platform::effect::Effect* effect, uint32_t pass) {
+    return effect && pass < effect->passCount();
+}
+
 void InitFilters() {
     const app::DisplaySettingsRecord& settings = app::DisplaySettings;
     const float screenWidth = float(settings.screenWidth);
@@ -85,10 +89,10 @@ void EdgeStripPass() {
     math::orthoProjection(projection, float(app::DisplaySettings.screenWidth),
                           float(app::DisplaySettings.screenHeight));
     FilterEffects.select("color");
-    if (platform::effect::Effect* effect = FilterEffects.current())
-        effect->setMatrix("matProjection", projection.data());
+    platform::effect::Effect* effect = FilterEffects.current();
+    if (effect) effect->setMatrix("matProjection", projection.data());
     FilterEffects.beginPass(0);
-    EdgeStrip.draw();
+    if (hasPass(effect, 0)) EdgeStrip.draw();
     FilterEffects.endPass();
 }
 

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "math/Matrix.h"
@@ -144,6 +145,7 @@ TEST_F(FilterPassesTest, MissingEffectsShowNoMatchAndTheFrameStillEnds) {
     EXPECT_THAT(shown(), Contains("No Match|Blur"));
     EXPECT_THAT(shown(), Contains("No Match|color"));
     EXPECT_EQ(log().entriesOf("Effect::setMatrix").size(), 0u);
+    EXPECT_EQ(device()->drawCount(), 0u);
     EXPECT_FALSE(device()->inScene());
     EXPECT_EQ(log().calls().back(), "endScene");
 }
@@ -166,13 +168,18 @@ TEST_F(FilterPassesTest, MissingPassShowsThePassCount) {
     ASSERT_EQ(resources::FilterEffects.size(), 3u) << testing::PrintToString(shown());
     learnNames();
 
+    log().clear();
     post::RunFilter(4, 1.0f, 0.0f);
     post::RunFilter(6, 1.0f, 0.0f);
     EXPECT_THAT(shown(),
                 Contains("Effect Error [Begin]|Effect[Blur] -  has MaxPasses[1] and cannot use Pass[1]\n"));
     EXPECT_THAT(shown(),
                 Contains("Effect Error [Begin]|Effect[Blur] -  has MaxPasses[1] and cannot use Pass[2]\n"));
-    EXPECT_THAT(trace(), Contains("color 0: matProjection -> EdgeStrip"));
+    // The refused passes draw nothing (the device still holds the last Gaussian's program); the frames go
+    // on to the edge strip.
+    const Lines frames = trace();
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), "color 0: matProjection -> EdgeStrip"), 2);
+    for (const std::string& line : frames) EXPECT_THAT(line, Not(::testing::EndsWith("-> OutputGrid")));
     EXPECT_FALSE(device()->inScene());
 }
 
