@@ -159,9 +159,7 @@ TEST_F(FilterPassesTest, MissingPassShowsThePassCount) {
     text = text.substr(0, text.find("technique")) +
            "technique OnePass { pass 0 { vertex = vs; fragment = glow; } }\n";
     std::ofstream(path) << text;
-    static std::string pathText;
-    pathText = path;
-    const char* const list[] = {"DefaultFilters/Guassian.fx", "Guassian", pathText.c_str(), "Blur",
+    const char* const list[] = {"DefaultFilters/Guassian.fx", "Guassian", path.c_str(), "Blur",
                                 "DefaultFilters/color.fx",    "color",    nullptr};
     resources::FilterEffects.release();
     resources::FilterEffects.loadList(list);
