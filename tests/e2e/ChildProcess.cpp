@@ -88,6 +88,12 @@ void ChildProcess::kill() {
     status_ = 128 + SIGKILL;
 }
 
+void ChildProcess::stop(std::chrono::milliseconds grace) {
+    if (!running()) return;
+    ::kill(pid_, SIGTERM);
+    if (!wait(grace)) kill();
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

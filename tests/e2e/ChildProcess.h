@@ -29,6 +29,8 @@ class ChildProcess {
     bool running();
     // Sends SIGKILL and reaps the child.
     void kill();
+    // Asks the child to end (SIGTERM), so it can clean up; kills it after `grace`.
+    void stop(std::chrono::milliseconds grace = std::chrono::seconds(5));
 
   private:
     pid_t pid_ = -1;

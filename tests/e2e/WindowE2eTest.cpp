@@ -1,0 +1,115 @@
+// The show in a real window on a virtual X server: it opens its window, shows a frame and closes when
+// Escape is pressed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "tests/e2e/ChildProcess.h"
+#include "tests/e2e/DataFolder.h"
+
+// Last: Xlib defines macros (None, Bool, Status) that clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// An Xvfb server on the first free display number from 140 on, stopped at the end.
+class VirtualDisplay {
+  public:
+    explicit VirtualDisplay(const std::string& logFolder) {
+        for (int number = 140; number < 160 && !display_; ++number) {
+            if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+            name_ = ":" + std::to_string(number);
+            server_ = std::make_unique<e2e::ChildProcess>(
+                std::vector<std::string>{xvfbPath(), name_, "-screen", "0", "1280x720x24", "-nolisten",
+                                         "tcp"},
+                std::vector<std::string>{}, logFolder + "/xvfb.out", logFolder + "/xvfb.err");
+            // The server is ready when a client can connect; it ends at once when the number is taken.
+            for (auto deadline = std::chrono::steady_clock::now() + 15s;
+                 server_->running() && !display_ && std::chrono::steady_clock::now() < deadline;
+                 std::this_thread::sleep_for(100ms))
+                display_ = XOpenDisplay(name_.c_str());
+            if (!display_) server_->stop();
+        }
+    }
+    ~VirtualDisplay() {
+        if (display_) XCloseDisplay(display_);
+        if (server_) server_->stop();
+    }
+
+    Display* display() const { return display_; }
+    const std::string& name() const { return name_; }
+
+    // The colour of a screen pixel as 0xRRGGBB.
+    uint32_t pixel(int x, int y) const {
+        XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return 0xFFFFFFFF;
+        uint32_t value = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+        XDestroyImage(image);
+        return value;
+    }
+
+    // Moves the pointer over (x, y), which gives that window the keyboard, then presses and releases a key.
+    void pressKey(KeySym key, int x, int y) const {
+        XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
+        KeyCode code = XKeysymToKeycode(display_, key);
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+        XSync(display_, False);
+    }
+
+    static std::string xvfbPath() {
+        for (const char* path : {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"})
+            if (access(path, X_OK) == 0) return path;
+        return "";
+    }
+
+  private:
+    std::string name_;
+    std::unique_ptr<e2e::ChildProcess> server_;
+    Display* display_ = nullptr;
+};
+
+TEST(WindowE2e, ShowsAFrameInItsWindowAndClosesOnEscape) {
+    if (VirtualDisplay::xvfbPath().empty()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    e2e::DataFolder data;
+    // A minute of music, so that only Escape can end the show within the test.
+    ASSERT_TRUE(data.addMusic(60.0));
+    // Every track file present: a window run shows a missing file in a modal box, which would wait for a
+    // click.
+    data.addEmptyTracks();
+    VirtualDisplay screen(data.path());
+    ASSERT_NE(screen.display(), nullptr) << "Xvfb did not start: " << e2e::readFile(data.path("xvfb.err"));
+    int event, error, major, minor;
+    ASSERT_TRUE(XTestQueryExtension(screen.display(), &event, &error, &major, &minor));
+
+    e2e::ChildProcess show({SHOW_PROGRAM, "--mode", "800x600", "--windowed", "--data", data.path()},
+                           {"DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy"}, data.path("show.out"),
+                           data.path("show.err"));
+    ASSERT_TRUE(show.started());
+
+    // 800 x 600 windowed: a 800 x 450 band 75 pixels from the top of the window at the screen's corner.
+    bool shown = false;
+    for (auto deadline = std::chrono::steady_clock::now() + 60s;
+         !shown && show.running() && std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(200ms))
+        shown = screen.pixel(400, 300) == 0x00FF00 && screen.pixel(400, 30) == 0x000000;
+    ASSERT_TRUE(shown) << "no frame on the screen; the show's errors: "
+                       << e2e::readFile(data.path("show.err"));
+    EXPECT_EQ(screen.pixel(400, 580), 0x000000u);
+    ASSERT_TRUE(show.running());
+
+    screen.pressKey(XK_Escape, 400, 300);
+    std::optional<int> status = show.wait(30s);
+    ASSERT_TRUE(status.has_value()) << "the show did not close on Escape";
+    EXPECT_EQ(*status, 0) << e2e::readFile(data.path("show.err"));
+    EXPECT_NE(e2e::readFile(data.path("show.out")).find("loading complete\n"), std::string::npos);
+}
+
+}  // namespace
