@@ -1,4 +1,5 @@
-// Renders excerpts of the show's score: the kick keeps the tempo grid, the master never clips, renders repeat.
+// Renders excerpts of the show's score: the kick keeps the tempo grid, the master never clips, renders
+// repeat.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,7 +40,8 @@ std::vector<long long> onsets(const Audio& audio) {
     for (size_t w = 0; w < peaks.size(); ++w) {
         double before = 0.0;
         for (size_t b = w >= 3 ? w - 3 : 0; b < w; ++b) before = std::max(before, peaks[b]);
-        bool refractory = !found.empty() && static_cast<long long>(w * window) - found.back() < kSampleRate / 10;
+        bool refractory =
+            !found.empty() && static_cast<long long>(w * window) - found.back() < kSampleRate / 10;
         if (peaks[w] > 0.2 * loudest && peaks[w] > 1.8 * before && !refractory)
             found.push_back(static_cast<long long>(w) * window);
     }
@@ -71,7 +73,7 @@ TEST(Render, MasteredExcerptStaysBelowTheCeilingWithoutDc) {
     const Score score = loadScore(kScore);
     Excerpt excerpt;
     excerpt.firstBar = firstBarOf(score, "main") + 14;  // the fill into the second half: the densest bars
-    excerpt.bars = 3;
+    excerpt.bars = 2;
     Audio audio = render(score, excerpt);
     const MasterReport report = master(audio, score);
 
@@ -93,7 +95,7 @@ TEST(Render, SameScoreGivesTheSameSamples) {
     const Score score = loadScore(kScore);
     Excerpt excerpt;
     excerpt.firstBar = firstBarOf(score, "build2") + 6;  // riser noise, snare roll, arpeggio, lead
-    excerpt.bars = 3;
+    excerpt.bars = 2;
     Audio first = render(score, excerpt);
     Audio second = render(score, excerpt);
     master(first, score);

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "tools/musicgen/Sound.h"
 #include "tools/musicgen/Score.h"
+#include "tools/musicgen/Sound.h"
 
 namespace musicgen {
 

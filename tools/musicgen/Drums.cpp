@@ -13,7 +13,9 @@ namespace {
 // Frequency ratios of six square waves that give a hat its metallic ring.
 constexpr double kMetalRatios[6] = {1.0, 1.4471, 1.617, 1.9265, 2.5028, 2.6637};
 
-double decayAt(double t, double seconds) { return std::exp(-t / std::max(1e-4, seconds)); }
+double decayAt(double t, double seconds) {
+    return std::exp(-t / std::max(1e-4, seconds));
+}
 
 }  // namespace
 
@@ -89,11 +91,20 @@ void Drum::render(float* left, float* right, int frames, const Settings& s) {
             double t = double(v.time++) / kSampleRate;
             double x = 0.0;
             switch (kind_) {
-                case InstrumentKind::Kick: x = kick(v, s, t); break;
-                case InstrumentKind::Snare: x = snare(v, s, t); break;
-                case InstrumentKind::Clap: x = clap(v, s, t); break;
-                case InstrumentKind::Hat: x = hat(v, s, t); break;
-                case InstrumentKind::Synth: break;
+                case InstrumentKind::Kick:
+                    x = kick(v, s, t);
+                    break;
+                case InstrumentKind::Snare:
+                    x = snare(v, s, t);
+                    break;
+                case InstrumentKind::Clap:
+                    x = clap(v, s, t);
+                    break;
+                case InstrumentKind::Hat:
+                    x = hat(v, s, t);
+                    break;
+                case InstrumentKind::Synth:
+                    break;
             }
             x *= v.velocity;
             left[f] += float(x);

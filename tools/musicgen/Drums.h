@@ -5,18 +5,18 @@
 #include <vector>
 
 #include "tools/musicgen/Filter.h"
-#include "tools/musicgen/Sound.h"
 #include "tools/musicgen/Oscillator.h"
+#include "tools/musicgen/Sound.h"
 
 namespace musicgen {
 
 class Drum : public Sound {
-public:
+  public:
     explicit Drum(InstrumentKind kind);
     void noteOn(const NoteOn& note, const Settings& settings) override;
     void render(float* left, float* right, int frames, const Settings& settings) override;
 
-private:
+  private:
     struct Voice {
         bool active = false;
         long long time = 0;

@@ -8,12 +8,12 @@
 namespace musicgen {
 
 class Echo {
-public:
+  public:
     Echo(double seconds, double feedback);
     // Reads the send in place and replaces it by the wet signal.
     void process(float* left, float* right, int frames);
 
-private:
+  private:
     std::vector<float> left_, right_;
     size_t at_ = 0;
     float feedback_;

@@ -9,7 +9,7 @@
 namespace musicgen {
 
 class Envelope {
-public:
+  public:
     enum class Stage { Attack, Decay, Release, Off };
 
     // Times in seconds; decay and release are time constants of exponential curves.
@@ -53,8 +53,10 @@ public:
     bool done() const { return stage_ == Stage::Off; }
     double level() const { return level_; }
 
-private:
-    static double coefficient(double seconds) { return std::exp(-1.0 / std::max(1.0, seconds * kSampleRate)); }
+  private:
+    static double coefficient(double seconds) {
+        return std::exp(-1.0 / std::max(1.0, seconds * kSampleRate));
+    }
 
     Stage stage_ = Stage::Off;
     double level_ = 0.0;

@@ -10,7 +10,7 @@ namespace musicgen {
 
 // Trapezoidal state-variable filter: stays stable while its cutoff moves every few samples.
 class Svf {
-public:
+  public:
     struct Out {
         double low, band, high;
     };
@@ -36,19 +36,19 @@ public:
 
     void reset() { ic1_ = ic2_ = 0.0; }
 
-private:
+  private:
     double k_ = 2.0, a1_ = 1.0, a2_ = 0.0, a3_ = 0.0;
     double ic1_ = 0.0, ic2_ = 0.0;
 };
 
 // One-pole low-pass; the high-pass is the input minus it.
 class OnePole {
-public:
+  public:
     void set(double cutoff) { a_ = 1.0 - std::exp(-2.0 * kPi * cutoff / kSampleRate); }
     double low(double x) { return z_ += a_ * (x - z_); }
     double high(double x) { return x - low(x); }
 
-private:
+  private:
     double a_ = 1.0;
     double z_ = 0.0;
 };

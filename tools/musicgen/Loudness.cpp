@@ -38,7 +38,9 @@ void kWeighting(Biquad& shelf, Biquad& highPass) {
     highPass = {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
 }
 
-double toLufs(double power) { return -0.691 + 10.0 * std::log10(power); }
+double toLufs(double power) {
+    return -0.691 + 10.0 * std::log10(power);
+}
 
 }  // namespace
 
@@ -80,7 +82,8 @@ double integratedLoudness(const float* left, const float* right, size_t frames) 
 
 double samplePeak(const float* left, const float* right, size_t frames) {
     double peak = 0.0;
-    for (size_t f = 0; f < frames; ++f) peak = std::max({peak, double(std::fabs(left[f])), double(std::fabs(right[f]))});
+    for (size_t f = 0; f < frames; ++f)
+        peak = std::max({peak, double(std::fabs(left[f])), double(std::fabs(right[f]))});
     return peak;
 }
 

@@ -19,7 +19,9 @@ void removeDc(std::vector<float>& channel) {
     for (float& x : channel) x = float(second.high(first.high(x)));
 }
 
-double toDb(double linear) { return linear > 0.0 ? 20.0 * std::log10(linear) : -200.0; }
+double toDb(double linear) {
+    return linear > 0.0 ? 20.0 * std::log10(linear) : -200.0;
+}
 
 }  // namespace
 

@@ -7,9 +7,9 @@
 namespace musicgen {
 
 struct MasterReport {
-    double gainDb = 0.0;     // gain applied before the limiter
-    double loudness = 0.0;   // integrated loudness of the result, LUFS
-    double peakDb = 0.0;     // sample peak of the result, dBFS
+    double gainDb = 0.0;    // gain applied before the limiter
+    double loudness = 0.0;  // integrated loudness of the result, LUFS
+    double peakDb = 0.0;    // sample peak of the result, dBFS
 };
 
 MasterReport master(Audio& audio, const Score& score);

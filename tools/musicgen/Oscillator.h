@@ -12,7 +12,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 // A xorshift generator: the same seed always gives the same sequence.
 class Random {
-public:
+  public:
     explicit Random(uint32_t seed = 1) : state_(seed ? seed : 0x9E3779B9u) {}
     uint32_t next() {
         state_ ^= state_ << 13;
@@ -25,7 +25,7 @@ public:
     // Uniform in [0, 1).
     double unit() { return next() * (1.0 / 4294967296.0); }
 
-private:
+  private:
     uint32_t state_;
 };
 
@@ -42,7 +42,9 @@ inline double polyBlep(double t, double dt) {
     return 0.0;
 }
 
-inline double midiToHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+inline double midiToHz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 // One sample of a wave at `phase` in [0, 1) advancing by `dt` per sample.
 inline double waveSample(Wave wave, double phase, double dt, Random& noise) {

@@ -7,8 +7,8 @@
 
 #include "tools/musicgen/Arrangement.h"
 #include "tools/musicgen/Echo.h"
-#include "tools/musicgen/Sound.h"
 #include "tools/musicgen/Reverb.h"
+#include "tools/musicgen/Sound.h"
 
 namespace musicgen {
 

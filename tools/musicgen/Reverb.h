@@ -8,13 +8,13 @@
 namespace musicgen {
 
 class Reverb {
-public:
+  public:
     // room: feedback of the combs (longer tail towards 1); damp: how fast the highs die.
     Reverb(double room, double damp);
     // Reads the send in place and replaces it by the wet signal.
     void process(float* left, float* right, int frames);
 
-private:
+  private:
     struct Comb {
         std::vector<float> buffer;
         size_t at = 0;

@@ -16,17 +16,17 @@ enum class Wave { Saw, Square, Triangle, Sine, Noise };
 
 // Everything an instrument can be told; each kind reads the fields it needs. Sections may ramp any number.
 struct Settings {
-    double gain = 0.5;      // output level
-    double pan = 0.0;       // -1 left .. 1 right
-    double reverb = 0.0;    // send to the reverb
-    double delay = 0.0;     // send to the echo
-    double duck = 0.0;      // how far the kick pushes this instrument down
-    double sidechain = 0.0; // non-zero: this instrument's notes drive the ducking
-    double voices = 1.0;    // unison oscillators per note
-    double detune = 0.1;    // unison spread in semitones
-    double width = 0.5;     // unison stereo spread
-    double sub = 0.0;       // sine one octave below
-    double attack = 0.005;  // envelope, seconds
+    double gain = 0.5;       // output level
+    double pan = 0.0;        // -1 left .. 1 right
+    double reverb = 0.0;     // send to the reverb
+    double delay = 0.0;      // send to the echo
+    double duck = 0.0;       // how far the kick pushes this instrument down
+    double sidechain = 0.0;  // non-zero: this instrument's notes drive the ducking
+    double voices = 1.0;     // unison oscillators per note
+    double detune = 0.1;     // unison spread in semitones
+    double width = 0.5;      // unison stereo spread
+    double sub = 0.0;        // sine one octave below
+    double attack = 0.005;   // envelope, seconds
     double decay = 0.3;
     double sustain = 0.7;
     double release = 0.1;
@@ -92,11 +92,11 @@ struct Section {
 struct Score {
     std::string file;
     double tempo = 120.0;
-    double loudness = -14.0;    // target integrated loudness, LUFS
-    double ceiling = -1.0;      // limiter ceiling, dBFS
-    double reverbRoom = 0.85;   // reverb feedback
+    double loudness = -14.0;   // target integrated loudness, LUFS
+    double ceiling = -1.0;     // limiter ceiling, dBFS
+    double reverbRoom = 0.85;  // reverb feedback
     double reverbDamp = 0.3;
-    double delayBeats = 0.75;   // echo time
+    double delayBeats = 0.75;  // echo time
     double delayFeedback = 0.35;
     std::vector<Instrument> instruments;
     std::vector<Pattern> patterns;

@@ -52,7 +52,7 @@ struct Lane {
 };
 
 class Parser {
-public:
+  public:
     Parser(const std::string& file) : file_(file) { score_.file = file; }
 
     Score parse(const std::string& text) {
@@ -69,7 +69,7 @@ public:
         return std::move(score_);
     }
 
-private:
+  private:
     [[noreturn]] void fail(const std::string& what) const {
         throw ScoreError(file_ + ":" + std::to_string(line_) + ": " + what);
     }
@@ -212,7 +212,8 @@ private:
         newName(w[1]);
         if (findInstrument(w[1]) >= 0) fail("instrument '" + w[1] + "' is defined twice");
         auto kind = kKinds.find(w[2]);
-        if (kind == kKinds.end()) fail("unknown instrument kind '" + w[2] + "' (synth, kick, snare, clap, hat)");
+        if (kind == kKinds.end())
+            fail("unknown instrument kind '" + w[2] + "' (synth, kick, snare, clap, hat)");
         Instrument inst;
         inst.name = w[1];
         inst.kind = kind->second;
@@ -221,7 +222,8 @@ private:
             std::string value = w[i].substr(name.size() + 1);
             if (name == "wave") {
                 auto wave = kWaves.find(value);
-                if (wave == kWaves.end()) fail("unknown wave '" + value + "' (saw, square, triangle, sine, noise)");
+                if (wave == kWaves.end())
+                    fail("unknown wave '" + value + "' (saw, square, triangle, sine, noise)");
                 inst.settings.wave = wave->second;
                 continue;
             }
@@ -285,7 +287,8 @@ private:
                 continue;
             }
             if (lane->steps >= total)
-                fail("lane of '" + w[0] + "' is longer than the pattern's " + std::to_string(total) + " steps");
+                fail("lane of '" + w[0] + "' is longer than the pattern's " + std::to_string(total) +
+                     " steps");
             if (t == "-") {
                 if (lane->lastNote < 0) fail("'-' holds nothing");
                 for (Note& n : p.notes)
@@ -325,8 +328,8 @@ private:
         for (const Lane& l : lanes_)
             if (l.steps != p.bars * kStepsPerBar) {
                 line_ = patternLine_;
-                fail("pattern '" + p.name + "': a lane of '" + score_.instruments[l.instrument].name + "' has " +
-                     std::to_string(l.steps) + " steps, the pattern needs " +
+                fail("pattern '" + p.name + "': a lane of '" + score_.instruments[l.instrument].name +
+                     "' has " + std::to_string(l.steps) + " steps, the pattern needs " +
                      std::to_string(p.bars * kStepsPerBar));
             }
         pattern_ = -1;
@@ -352,7 +355,8 @@ private:
         first = count(t.substr(0, dash), "bar") - 1;
         last = dash == std::string::npos ? first : count(t.substr(dash + 1), "bar") - 1;
         if (first > last || last >= s.bars)
-            fail("bars '" + t + "' lie outside section '" + s.name + "' of " + std::to_string(s.bars) + " bars");
+            fail("bars '" + t + "' lie outside section '" + s.name + "' of " + std::to_string(s.bars) +
+                 " bars");
     }
 
     void sectionLine(const std::vector<std::string>& w) {
@@ -413,7 +417,9 @@ bool parseNoteName(const std::string& text, double& midi) {
     return true;
 }
 
-Score parseScore(const std::string& text, const std::string& file) { return Parser(file).parse(text); }
+Score parseScore(const std::string& text, const std::string& file) {
+    return Parser(file).parse(text);
+}
 
 Score loadScore(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

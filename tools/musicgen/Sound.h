@@ -9,14 +9,14 @@
 namespace musicgen {
 
 struct NoteOn {
-    double pitch = 0.0;     // MIDI note number
+    double pitch = 0.0;  // MIDI note number
     double velocity = 1.0;
-    long long gate = 0;     // frames until the note is released
-    uint32_t seed = 1;      // for this note's oscillator phases and noise
+    long long gate = 0;  // frames until the note is released
+    uint32_t seed = 1;   // for this note's oscillator phases and noise
 };
 
 class Sound {
-public:
+  public:
     virtual ~Sound() = default;
     // Starts a note; the settings are the ones in force at its first frame.
     virtual void noteOn(const NoteOn& note, const Settings& settings) = 0;

@@ -6,18 +6,18 @@
 
 #include "tools/musicgen/Envelope.h"
 #include "tools/musicgen/Filter.h"
-#include "tools/musicgen/Sound.h"
 #include "tools/musicgen/Oscillator.h"
+#include "tools/musicgen/Sound.h"
 
 namespace musicgen {
 
 class Synth : public Sound {
-public:
+  public:
     Synth();
     void noteOn(const NoteOn& note, const Settings& settings) override;
     void render(float* left, float* right, int frames, const Settings& settings) override;
 
-private:
+  private:
     static constexpr int kMaxVoices = 24;
     static constexpr int kMaxUnison = 16;
     static constexpr int kControlFrames = 16;  // pitch and cutoff are updated at this interval

@@ -22,11 +22,15 @@ void put32(std::vector<unsigned char>& out, unsigned v) {
     put16(out, v >> 16);
 }
 
-void putTag(std::vector<unsigned char>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void putTag(std::vector<unsigned char>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
 
 }  // namespace
 
-short toPcm16(float x) { return short(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f)); }
+short toPcm16(float x) {
+    return short(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f));
+}
 
 bool writeWav(const Audio& audio, const std::string& path, std::string& error) {
     const size_t dataBytes = audio.frames() * 4;
