@@ -28,6 +28,19 @@ TEST_F(GlDeviceTest, DrawWithAMissingPieceIsSkipped) {
     }
 }
 
+TEST_F(GlDeviceTest, DrawSamplingAUnitWithoutATextureIsSkipped) {
+    device->clear(ClearTarget, 0xFF000000, 1.0f, 0);
+    device->setProgram(textureProgram.get());
+    device->setProgramSampler(textureProgram.get(), "tex0", 3);
+    EXPECT_EQ(drawGeometry(quad(-1, -1, 1, 1), QuadIndices), ResultInvalidCall);
+    Ref<Texture> texture;
+    device->createTexture(2, 2, 1, 0, FormatA8R8G8B8, PoolManaged, texture.put());
+    device->setTexture(3, texture.get());
+    EXPECT_EQ(drawGeometry(quad(-1, -1, 1, 1), QuadIndices), ResultOk);
+    texture.reset();  // unbinds it
+    EXPECT_EQ(drawGeometry(quad(-1, -1, 1, 1), QuadIndices), ResultInvalidCall);
+}
+
 TEST_F(GlDeviceTest, ReleasedBoundObjectsAreNotDrawnWith) {
     device->setProgram(colorProgram.get());
     Ref<VertexBuffer> vertices;

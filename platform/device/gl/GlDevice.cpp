@@ -529,6 +529,9 @@ Result GlDevice::drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, ui
                                       uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount) {
     // Nothing missing may reach GL: a draw without its pieces is skipped.
     if (!stream0_ || !declaration_ || !indices_ || !program_) return ResultInvalidCall;
+    // Nor may a program sample a unit without a texture.
+    for (auto [location, unit] : static_cast<GlProgram*>(program_)->samplerUnits())
+        if (unit >= TextureUnits || !textures_[unit]) return ResultInvalidCall;
     if (type < PrimitivePointList || type > PrimitiveTriangleFan) return ResultInvalidCall;
     uint64_t count = indexCountOf(type, primitiveCount);
     auto* indices = static_cast<GlIndexBuffer*>(indices_);

@@ -7,6 +7,11 @@
 
 namespace platform::device::gl {
 
+bool isSamplerType(GLenum type) {
+    return type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE || type == GL_SAMPLER_3D ||
+           type == GL_SAMPLER_2D_SHADOW;
+}
+
 GlObject::GlObject(GlDevice* device, bool holdsDevice) : device_(device), holdsDevice_(holdsDevice) {
     if (holdsDevice_) device_->addRef();
 }
@@ -176,6 +181,11 @@ GlProgram::GlProgram(GlDevice* device, std::string name, GLuint program)
         if (location < 0) continue;  // a member of a uniform block
         Uniform entry{location, type, size};
         uniforms_[uniformName] = entry;
+        if (isSamplerType(type)) {
+            GLint unit = 0;  // 0 unless the GLSL gives a binding
+            glGetUniformiv(program_, location, &unit);
+            samplerUnits_[location] = GLuint(unit);
+        }
         // Arrays are listed as "x[0]"; callers name them "x".
         if (uniformName.size() > 3 && uniformName.compare(uniformName.size() - 3, 3, "[0]") == 0)
             uniforms_[uniformName.substr(0, uniformName.size() - 3)] = entry;

@@ -13,6 +13,8 @@ namespace platform::device::gl {
 
 class GlDevice;
 
+bool isSamplerType(GLenum type);
+
 // Holds a reference to its device (the back buffer excepted). Each concrete destructor first calls
 // device()->forget(this), so that no binding outlives its object, then deletes its GL names.
 class GlObject {
@@ -156,11 +158,15 @@ class GlProgram : public Program, public GlObject {
     GLuint program() const { return program_; }
     // The uniform of that name ("x" or "x[0]" for an array), or null.
     const Uniform* uniform(const char* name) const;
+    // The texture units the program samples, by sampler location; kept up to date by setSamplerUnit.
+    const std::map<GLint, GLuint>& samplerUnits() const { return samplerUnits_; }
+    void setSamplerUnit(GLint location, GLuint unit) { samplerUnits_[location] = unit; }
 
   private:
     std::string name_;
     GLuint program_;
     std::map<std::string, Uniform> uniforms_;
+    std::map<GLint, GLuint> samplerUnits_;
 };
 
 }  // namespace platform::device::gl

@@ -54,11 +54,6 @@ int componentsOf(GLenum type) {
     }
 }
 
-bool isSampler(GLenum type) {
-    return type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE || type == GL_SAMPLER_3D ||
-           type == GL_SAMPLER_2D_SHADOW;
-}
-
 }  // namespace
 
 Result GlDevice::createProgram(const ProgramSource& source, Program** out, std::string* errors) {
@@ -175,8 +170,9 @@ Result GlDevice::setProgramSampler(Program* program, const char* uniform, uint32
     if (!glProgram || !uniform || unit >= TextureUnits) return ResultInvalidCall;
     const GlProgram::Uniform* target = glProgram->uniform(uniform);
     if (!target) return ResultOk;
-    if (!isSampler(target->type)) return ResultInvalidCall;
+    if (!isSamplerType(target->type)) return ResultInvalidCall;
     glProgramUniform1i(glProgram->program(), target->location, GLint(unit));
+    glProgram->setSamplerUnit(target->location, unit);
     return check("setProgramSampler", ResultOk);
 }
 
