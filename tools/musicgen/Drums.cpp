@@ -17,6 +17,11 @@ double decayAt(double t, double seconds) {
     return std::exp(-t / std::max(1e-4, seconds));
 }
 
+// The factor per frame of an exponential decay with the given time constant.
+double fall(double seconds) {
+    return std::exp(-1.0 / (std::max(1e-4, seconds) * kSampleRate));
+}
+
 }  // namespace
 
 std::unique_ptr<Sound> makeSound(InstrumentKind kind) {
@@ -34,6 +39,8 @@ void Drum::noteOn(const NoteOn& note, const Settings& s) {
     v.active = true;
     v.velocity = note.velocity;
     v.noise = Random(note.seed);
+    v.drive = 1.0 + 3.0 * s.drive;
+    v.driveNorm = 1.0 / std::tanh(v.drive);
     v.top.set(kind_ == InstrumentKind::Kick ? 4000.0 : kind_ == InstrumentKind::Hat ? 13000.0 : 9000.0);
     if (kind_ == InstrumentKind::Clap) v.filter.set(s.cutoff, 0.35);
     if (kind_ == InstrumentKind::Snare) v.filter.set(s.cutoff, 0.1);
@@ -45,19 +52,18 @@ void Drum::noteOn(const NoteOn& note, const Settings& s) {
 }
 
 double Drum::kick(Voice& v, const Settings& s, double t) {
-    double freq = s.pitch + s.punch * decayAt(t, s.fdecay);
+    double freq = s.pitch + s.punch * v.sweep;
     v.phase = advance(v.phase, freq / kSampleRate);
-    double body = std::sin(2.0 * kPi * v.phase) * std::min(1.0, t / 0.001) * decayAt(t, s.decay);
-    double click = s.click * 2.0 * v.top.low(v.noise.bipolar()) * decayAt(t, 0.0015);
-    double drive = 1.0 + 3.0 * s.drive;
-    return std::tanh((body + click) * drive) / std::tanh(drive);
+    double body = std::sin(2.0 * kPi * v.phase) * std::min(1.0, t / 0.001) * v.amp;
+    double click = s.click * 2.0 * v.top.low(v.noise.bipolar()) * v.snap;
+    return std::tanh((body + click) * v.drive) * v.driveNorm;
 }
 
 double Drum::snare(Voice& v, const Settings& s, double t) {
-    double freq = s.pitch * (1.0 + 0.6 * decayAt(t, 0.012));
+    double freq = s.pitch * (1.0 + 0.6 * v.sweep);
     v.phase = advance(v.phase, freq / kSampleRate);
-    double body = std::sin(2.0 * kPi * v.phase) * decayAt(t, 0.07);
-    double noise = v.top.low(v.filter.process(v.noise.bipolar()).high) * decayAt(t, s.decay);
+    double body = std::sin(2.0 * kPi * v.phase) * v.snap;
+    double noise = v.top.low(v.filter.process(v.noise.bipolar()).high) * v.amp;
     return s.tone * body + (1.0 - s.tone) * noise;
 }
 
@@ -80,11 +86,16 @@ double Drum::hat(Voice& v, const Settings& s, double t) {
     }
     double x = s.tone * metal / 6.0 + (1.0 - s.tone) * v.noise.bipolar();
     x = v.top.low(v.filter2.process(v.filter.process(x).high).low);
-    return x * std::min(1.0, t / 0.0005) * decayAt(t, s.decay);
+    return x * std::min(1.0, t / 0.0005) * v.amp;
 }
 
+// The envelopes fall by a constant factor per frame; the factors follow the settings block by block.
 void Drum::render(float* left, float* right, int frames, const Settings& s) {
     const double length = 8.0 * std::max(s.decay, 0.01) + 0.05;
+    const bool isKick = kind_ == InstrumentKind::Kick;
+    const double amp = fall(s.decay);
+    const double sweep = fall(isKick ? s.fdecay : 0.012);
+    const double snap = fall(isKick ? 0.0015 : 0.07);
     for (Voice& v : voices_) {
         if (!v.active) continue;
         for (int f = 0; f < frames; ++f) {
@@ -107,6 +118,9 @@ void Drum::render(float* left, float* right, int frames, const Settings& s) {
                     break;
             }
             x *= v.velocity;
+            v.amp *= amp;
+            v.sweep *= sweep;
+            v.snap *= snap;
             left[f] += float(x);
             right[f] += float(x);
             if (t > length) {

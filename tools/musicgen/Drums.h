@@ -22,7 +22,9 @@ class Drum : public Sound {
         long long time = 0;
         double velocity = 1.0;
         double phase = 0.0;
-        std::array<double, 6> metal{};  // hat oscillator phases
+        double amp = 1.0, sweep = 1.0, snap = 1.0;  // envelope levels: body, pitch sweep, transient
+        double drive = 1.0, driveNorm = 1.0;        // kick saturation, fixed per hit
+        std::array<double, 6> metal{};              // hat oscillator phases
         Svf filter, filter2;
         OnePole top;  // takes the fizz off noise above the range a drum needs
         Random noise;

@@ -34,23 +34,22 @@ void Synth::noteOn(const NoteOn& note, const Settings& s) {
         v.gainLeft[i] = norm * std::sqrt(0.5 * (1.0 - pan));
         v.gainRight[i] = norm * std::sqrt(0.5 * (1.0 + pan));
         v.phase[i] = v.unison == 1 ? 0.0 : v.noise.unit();
+        // Uneven spacing keeps the unison from beating in step.
+        double offset = s.detune * spread * (0.8 + 0.2 * std::cos(i * 2.3));
+        v.ratio[i] = std::pow(2.0, offset / 12.0);
     }
     v.amp.start(s.attack, s.decay, s.sustain, s.release);
 }
 
-// Pitch (with unison spread and vibrato) and filter cutoff, once per control interval.
+// Pitch (with vibrato) and filter cutoff, once per control interval.
 void Synth::control(Voice& v, const Settings& s) {
     const double seconds = double(v.time) / kSampleRate;
     double vibrato = 0.0;
     if (s.vibrato > 0.0 && seconds > 0.25)
         vibrato = s.vibrato * std::min(1.0, (seconds - 0.25) * 2.0) * std::sin(2.0 * kPi * 5.5 * seconds);
-    for (int i = 0; i < v.unison; ++i) {
-        double spread = v.unison == 1 ? 0.0 : 2.0 * i / (v.unison - 1) - 1.0;
-        // Uneven spacing keeps the unison from beating in step.
-        double offset = s.detune * spread * (0.8 + 0.2 * std::cos(i * 2.3));
-        v.step[i] = midiToHz(v.pitch + vibrato + offset) / kSampleRate;
-    }
-    v.subStep = midiToHz(v.pitch + vibrato - 12.0) / kSampleRate;
+    const double step = midiToHz(v.pitch + vibrato) / kSampleRate;
+    for (int i = 0; i < v.unison; ++i) v.step[i] = step * v.ratio[i];
+    v.subStep = 0.5 * step;
     double cutoff = s.cutoff * std::pow(2.0, s.envmod * v.filterEnv * v.velocity);
     v.filterLeft.set(cutoff, s.reso);
     v.filterRight.set(cutoff, s.reso);

@@ -28,7 +28,7 @@ class Synth : public Sound {
         double pitch = 0.0, velocity = 1.0;
         long long gate = 0, time = 0;
         int unison = 1;
-        std::array<double, kMaxUnison> phase{}, step{}, gainLeft{}, gainRight{};
+        std::array<double, kMaxUnison> phase{}, step{}, ratio{}, gainLeft{}, gainRight{};
         double subPhase = 0.0, subStep = 0.0;
         double filterEnv = 1.0;
         Envelope amp;
