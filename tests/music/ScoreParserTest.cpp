@@ -83,6 +83,7 @@ TEST(ScoreParser, MalformedScoresNameFileAndLine) {
         {head + "  k x*16\nsection s 4\n  ramp k gain 1\n", "bad.score:5: expected: ramp"},
         {"play p\n", "bad.score:1: 'play' belongs under a section"},
         {"tempo 150\n", "bad.score:1: the score has no sections"},
+        {"tempo 150\nsection a 8\nsection b 90000\n", "bad.score:3: the score lasts 2400 minutes; at most 30"},
         {"reverb room=2\n", "bad.score:1: 'room=2' is not a reverb setting"},
     };
     for (const Case& c : cases) {

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/musicgen/Synth.h"
-
 namespace musicgen {
 
 namespace {
@@ -23,11 +21,6 @@ double fall(double seconds) {
 }
 
 }  // namespace
-
-std::unique_ptr<Sound> makeSound(InstrumentKind kind) {
-    if (kind == InstrumentKind::Synth) return std::make_unique<Synth>();
-    return std::make_unique<Drum>(kind);
-}
 
 // Hats choke each other, as on a real kit; the other drums let the previous hit ring on.
 Drum::Drum(InstrumentKind kind) : kind_(kind), voices_(kind == InstrumentKind::Hat ? 1 : 6) {}

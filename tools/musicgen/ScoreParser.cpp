@@ -12,6 +12,8 @@ namespace musicgen {
 
 namespace {
 
+constexpr int kMaxMinutes = 30;
+
 struct SettingField {
     const char* name;
     double Settings::*field;
@@ -66,6 +68,13 @@ class Parser {
         }
         closePattern();
         if (score_.sections.empty()) fail("the score has no sections");
+        // A bound on what a render may allocate: a typo in a bar count must not exhaust memory.
+        const double minutes = score_.totalBars() * kBeatsPerBar / score_.tempo;
+        if (minutes > kMaxMinutes) {
+            line_ = lastSectionLine_;
+            fail("the score lasts " + std::to_string(int(minutes)) + " minutes; at most " +
+                 std::to_string(kMaxMinutes) + " are allowed");
+        }
         return std::move(score_);
     }
 
@@ -342,6 +351,7 @@ class Parser {
         s.bars = count(w[2], "bars");
         score_.sections.push_back(s);
         section_ = int(score_.sections.size()) - 1;
+        lastSectionLine_ = line_;
     }
 
     // "5-8" or "5": bars counted from 1 within the section; absent means the whole section.
@@ -394,6 +404,7 @@ class Parser {
     int pattern_ = -1;
     int patternLine_ = 0;
     int section_ = -1;
+    int lastSectionLine_ = 0;
     std::vector<Lane> lanes_;
     std::map<std::string, std::vector<double>> chords_;
 };
