@@ -190,7 +190,7 @@ TEST_P(StartupFailureTest, EndsWithItsOutputAndResult) {
     EXPECT_EQ(run(), c.result) << err;
     EXPECT_GE(out.size(), c.stdoutEnd.size());
     EXPECT_EQ(out.substr(out.size() - std::min(out.size(), c.stdoutEnd.size())), c.stdoutEnd) << out;
-    if (!c.stderrHas.empty()) EXPECT_THAT(err, HasSubstr(c.stderrHas));
+    EXPECT_THAT(err, HasSubstr(c.stderrHas));
     if (c.notice.empty()) {
         EXPECT_TRUE(shown().empty()) << testing::PrintToString(shown());
     } else {

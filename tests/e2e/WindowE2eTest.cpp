@@ -19,6 +19,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The sanitizer build's program keeps reporting leaks of its own, but not those of the window's system
+// libraries (D-Bus, opened by SDL).
+const std::string kLeakSuppressions = "LSAN_OPTIONS=suppressions=" SHOW_SOURCE_DIR "/tests/e2e/lsan.supp";
+
 // An Xvfb server on the first free display number from 140 on, stopped at the end.
 class VirtualDisplay {
   public:
@@ -90,8 +94,8 @@ TEST(WindowE2e, ShowsAFrameInItsWindowAndClosesOnEscape) {
     ASSERT_TRUE(XTestQueryExtension(screen.display(), &event, &error, &major, &minor));
 
     e2e::ChildProcess show({SHOW_PROGRAM, "--mode", "800x600", "--windowed", "--data", data.path()},
-                           {"DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy"}, data.path("show.out"),
-                           data.path("show.err"));
+                           {"DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy", kLeakSuppressions},
+                           data.path("show.out"), data.path("show.err"));
     ASSERT_TRUE(show.started());
 
     // 800 x 600 windowed: a 800 x 450 band 75 pixels from the top of the window at the screen's corner.
