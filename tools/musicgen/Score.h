@@ -36,6 +36,7 @@ struct Settings {
     double fdecay = 0.2;     // filter envelope (and drum pitch sweep) decay, seconds
     double octave = 0.0;     // transposition in octaves
     double vibrato = 0.0;    // depth in semitones, after a short delay
+    double glide = 0.0;      // time constant of the slide from the previous note's pitch, seconds
     double drive = 0.0;      // soft saturation
     double pitch = 50.0;     // drums: base frequency in Hz
     double punch = 150.0;    // kick: extra Hz at the start of the sweep

@@ -28,7 +28,7 @@ const SettingField kFields[] = {
     {"reso", &Settings::reso},       {"envmod", &Settings::envmod},   {"fdecay", &Settings::fdecay},
     {"octave", &Settings::octave},   {"vibrato", &Settings::vibrato}, {"drive", &Settings::drive},
     {"pitch", &Settings::pitch},     {"punch", &Settings::punch},     {"click", &Settings::click},
-    {"tone", &Settings::tone},
+    {"tone", &Settings::tone},       {"glide", &Settings::glide},
 };
 
 const std::map<std::string, InstrumentKind> kKinds = {{"synth", InstrumentKind::Synth},

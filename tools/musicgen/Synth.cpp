@@ -22,7 +22,10 @@ void Synth::noteOn(const NoteOn& note, const Settings& s) {
     v = Voice();
     v.active = true;
     v.age = started_++;
-    v.pitch = note.pitch + 12.0 * s.octave;
+    v.target = note.pitch + 12.0 * s.octave;
+    // With glide a note slides in from the pitch of the note before it.
+    v.pitch = s.glide > 0.0 && lastPitch_ > 0.0 ? lastPitch_ : v.target;
+    lastPitch_ = v.target;
     v.velocity = note.velocity;
     v.gate = note.gate;
     v.noise = Random(note.seed);
@@ -47,6 +50,9 @@ void Synth::control(Voice& v, const Settings& s) {
     double vibrato = 0.0;
     if (s.vibrato > 0.0 && seconds > 0.25)
         vibrato = s.vibrato * std::min(1.0, (seconds - 0.25) * 2.0) * std::sin(2.0 * kPi * 5.5 * seconds);
+    if (v.pitch != v.target)
+        v.pitch = v.target +
+                  (v.pitch - v.target) * std::exp(-kControlFrames / (std::max(s.glide, 1e-3) * kSampleRate));
     const double step = midiToHz(v.pitch + vibrato) / kSampleRate;
     for (int i = 0; i < v.unison; ++i) v.step[i] = step * v.ratio[i];
     v.subStep = 0.5 * step;

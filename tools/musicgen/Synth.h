@@ -24,8 +24,8 @@ class Synth : public Sound {
 
     struct Voice {
         bool active = false;
-        long long age = 0;  // order of starting, for stealing the oldest
-        double pitch = 0.0, velocity = 1.0;
+        long long age = 0;                                 // order of starting, for stealing the oldest
+        double pitch = 0.0, target = 0.0, velocity = 1.0;  // pitch glides towards target
         long long gate = 0, time = 0;
         int unison = 1;
         std::array<double, kMaxUnison> phase{}, step{}, ratio{}, gainLeft{}, gainRight{};
@@ -40,6 +40,7 @@ class Synth : public Sound {
 
     std::vector<Voice> voices_;
     long long started_ = 0;
+    double lastPitch_ = 0.0;  // of the latest note, where the next one glides from
 };
 
 }  // namespace musicgen
