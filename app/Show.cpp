@@ -55,7 +55,9 @@ void applyOptionSettings(const RunOptions& options) {
     DisplaySettings.screenHeight = options.height;
     DisplaySettings.refreshRate = options.refreshRate;
     DisplaySettings.aspect = options.aspect;
-    DisplaySettings.fullScreen = options.fullScreen && !options.headless;
+    // Headless there is no screen to fill, but the full-screen choice still sets the band: the monitor's
+    // aspect letterboxes a captured 4:3 picture as it would on that monitor.
+    DisplaySettings.fullScreen = options.fullScreen;
     DisplaySettings.vsync = true;
     DisplaySettings.multisampleType = static_cast<platform::device::MultisampleType>(options.multisample);
     computeRenderSize(DisplaySettings);

@@ -53,11 +53,11 @@ TEST(ShowE2e, HeadlessCaptureShowsTheGreenBandBetweenBlackBars) {
     const std::string frames = data.path("frames");
     e2e::ProgramResult run =
         e2e::runProgram(showArgs({"--data", data.path(), "--capture", frames, "--end", "0.2", "--fps", "10",
-                                  "--mode", "1024x768", "--fullscreen", "--aspect", "4:3"}));
+                                  "--mode", "1280x1024", "--fullscreen", "--aspect", "4:3"}));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("loading complete\n"));
     EXPECT_EQ(e2e::readFile(data.path("lol.txt")),
-              "screen = 1024x768@60\nrender = 1024x576\noffset = 96\nratio  = 1.333333\nms = 0\n");
+              "screen = 1280x1024@60\nrender = 1280x768\noffset = 128\nratio  = 1.333333\nms = 0\n");
     // Frames at 0.0 and 0.1 seconds: the range up to 0.2 at 10 frames a second.
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(frames))
@@ -70,15 +70,16 @@ TEST(ShowE2e, HeadlessCaptureShowsTheGreenBandBetweenBlackBars) {
         platform::image::Image image;
         std::string error;
         ASSERT_EQ(platform::image::loadImage((frames + "/" + name).c_str(), &image, &error), 0) << error;
-        ASSERT_EQ(image.width, 1024u);
-        ASSERT_EQ(image.height, 768u);
+        ASSERT_EQ(image.width, 1280u);
+        ASSERT_EQ(image.height, 1024u);
         struct Region {
             const char* name;
             uint32_t top, bottom, left, right, rgb;
         };
         // The band's last column and its two lowest rows (the edge strip) are left out.
-        for (Region r : {Region{"upper bar", 0, 96, 0, 1024, black}, Region{"band", 96, 670, 0, 1023, green},
-                         Region{"lower bar", 672, 768, 0, 1024, black}}) {
+        for (Region r :
+             {Region{"upper bar", 0, 128, 0, 1280, black}, Region{"band", 128, 894, 0, 1279, green},
+              Region{"lower bar", 896, 1024, 0, 1280, black}}) {
             RegionCheck check = checkRows(image, r.top, r.bottom, r.left, r.right, r.rgb);
             EXPECT_EQ(check.wrong, 0) << r.name << ": first wrong pixel " << check.first;
         }
