@@ -30,6 +30,7 @@ MasterReport master(Audio& audio, const Score& score) {
     removeDc(audio.right);
     MasterReport report;
     const double measured = integratedLoudness(audio.left.data(), audio.right.data(), audio.frames());
+    report.mixLoudness = measured;
     if (measured <= -199.0) return report;  // silence stays silence
 
     const double ceiling = std::pow(10.0, score.ceiling / 20.0);

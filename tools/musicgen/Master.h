@@ -7,9 +7,10 @@
 namespace musicgen {
 
 struct MasterReport {
-    double gainDb = 0.0;    // gain applied before the limiter
-    double loudness = 0.0;  // integrated loudness of the result, LUFS
-    double peakDb = 0.0;    // sample peak of the result, dBFS
+    double mixLoudness = -200.0;  // integrated loudness of the mix as rendered, LUFS
+    double gainDb = 0.0;          // gain applied before the limiter
+    double loudness = 0.0;        // integrated loudness of the result, LUFS
+    double peakDb = 0.0;          // sample peak of the result, dBFS
 };
 
 MasterReport master(Audio& audio, const Score& score);

@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "musicgen: %zu frames (%.3f s) at %g BPM; render %.2f s, master %.2f s; "
-                 "gain %+.2f dB, loudness %.2f LUFS, peak %.2f dBFS\n",
+                 "mix %.2f LUFS, gain %+.2f dB, loudness %.2f LUFS, peak %.2f dBFS\n",
                  audio.frames(), double(audio.frames()) / kSampleRate, score.tempo, renderSeconds,
-                 masterSeconds, report.gainDb, report.loudness, report.peakDb);
+                 masterSeconds, report.mixLoudness, report.gainDb, report.loudness, report.peakDb);
     return 0;
 }
