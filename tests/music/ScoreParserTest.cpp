@@ -83,7 +83,9 @@ TEST(ScoreParser, MalformedScoresNameFileAndLine) {
         {head + "  k x*16\nsection s 4\n  ramp k gain 1\n", "bad.score:5: expected: ramp"},
         {"play p\n", "bad.score:1: 'play' belongs under a section"},
         {"tempo 150\n", "bad.score:1: the score has no sections"},
-        {"tempo 150\nsection a 8\nsection b 90000\n", "bad.score:3: the score lasts 2400 minutes; at most 30"},
+        {"", "bad.score: the score has no sections"},
+        {"tempo 150\nsection a 8\nsection b 90000\n",
+         "bad.score:3: the score lasts 2400 minutes; at most 30"},
         {"reverb room=2\n", "bad.score:1: 'room=2' is not a reverb setting"},
     };
     for (const Case& c : cases) {
@@ -97,12 +99,19 @@ TEST(ScoreParser, MalformedScoresNameFileAndLine) {
     }
 }
 
-TEST(ScoreParser, MissingFileIsNamed) {
-    try {
-        loadScore("/nonexistent/music.score");
-        FAIL() << "no error";
-    } catch (const ScoreError& e) {
-        EXPECT_STREQ(e.what(), "/nonexistent/music.score: cannot open the score");
+TEST(ScoreParser, UnreadableFilesAreNamed) {
+    const std::string folder = std::string(SHOW_DATA_DIR) + "/music";
+    const std::pair<std::string, std::string> cases[] = {
+        {"/nonexistent/music.score", "/nonexistent/music.score: cannot open the score"},
+        {folder, folder + ": is a folder, not a score"},
+    };
+    for (const auto& [path, message] : cases) {
+        try {
+            loadScore(path);
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const ScoreError& e) {
+            EXPECT_EQ(e.what(), message);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -80,7 +81,7 @@ class Parser {
 
   private:
     [[noreturn]] void fail(const std::string& what) const {
-        throw ScoreError(file_ + ":" + std::to_string(line_) + ": " + what);
+        throw ScoreError(file_ + (line_ > 0 ? ":" + std::to_string(line_) : std::string()) + ": " + what);
     }
 
     static std::vector<std::string> split(const std::string& raw) {
@@ -433,6 +434,8 @@ Score parseScore(const std::string& text, const std::string& file) {
 }
 
 Score loadScore(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) throw ScoreError(path + ": is a folder, not a score");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ScoreError(path + ": cannot open the score");
     std::ostringstream text;
