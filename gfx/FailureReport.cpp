@@ -21,6 +21,8 @@ constexpr ResultPattern resultPatterns[] = {
     {0x8007000Eu, "OutOfMemory With %s"},
     {0x8876017Cu, "OutOfVideoMemory With %s"},
     {0x88760B59u, "InvalidData With %s"},
+    // A missing file once fell to the "Everything Should Be Fine" text, which reads like success.
+    {0x80070002u, "FileNotFound With %s"},
 };
 
 constexpr const char* unknownResultPattern = "No Case With %s - Everything Should Be Fine";
