@@ -203,7 +203,8 @@ class FrameLoopTest : public posttest::PostFixture {
             const std::string& call = w[0];
             if (call == "beginScene") out.push_back("scene");
             if (call == "endScene") out.push_back("end scene");
-            if (call == "setRenderState") out.push_back(states.at(w[1]) + " " + w[2]);
+            if (call == "setRenderState")
+                out.push_back((states.count(w[1]) ? states.at(w[1]) : "state " + w[1]) + " " + w[2]);
             if (call == "Effect::setFloat") out.push_back("set " + w[1] + " " + w[2]);
             if (call == "Effect::setTexture") out.push_back("set " + w[1] + (w.size() > 2 ? " " + w[2] : ""));
             if (call == "Effect::setMatrix") {
@@ -230,8 +231,7 @@ class FrameLoopTest : public posttest::PostFixture {
         sync.set("0_gradient", gradient_);
         frame();
         const Lines& all = log().entries();
-        EXPECT_GE(all.size(), plain.size());
-        EXPECT_TRUE(std::equal(plain.begin(), plain.end(), all.begin()))
+        EXPECT_TRUE(all.size() >= plain.size() && std::equal(plain.begin(), plain.end(), all.begin()))
             << "the overlay comes after the filter";
         return overlayTrace(plain.size());
     }
