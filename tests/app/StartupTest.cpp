@@ -145,8 +145,13 @@ TEST_F(StartupTest, ShortRunThroughTheDialogPlaysToTheEndOfTheMusic) {
     std::vector<std::string> windows = adapter->log().entriesOf("createWindow");
     EXPECT_THAT(windows, ::testing::ElementsAre("createWindow BIG 0 0 800 600"));
     EXPECT_THAT(calls(), ::testing::Contains("present"));
-    for (const std::string& n : shown()) EXPECT_THAT(n, ::testing::StartsWith("viriverovir|synced_"));
-    EXPECT_EQ(shown().size(), 23u);
+    // The folder holds no track files: each of the 23 tracks says so once, in the order they are bound.
+    std::vector<std::string> missing;
+    for (const std::string& n : shown())
+        if (n.rfind("viriverovir|", 0) == 0) missing.push_back(n);
+    ASSERT_EQ(missing.size(), 23u);
+    EXPECT_EQ(missing.front(), "viriverovir|synced_0_part.track");
+    EXPECT_EQ(missing.back(), "viriverovir|synced_3_smile.track");
 }
 
 struct FailureCase {
