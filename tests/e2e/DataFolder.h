@@ -20,9 +20,8 @@ class DataFolder {
         std::random_device random;
         root_ = std::filesystem::temp_directory_path() /
                 ("show_e2e_" + std::to_string(getpid()) + "_" + std::to_string(random()));
+        linkData(SHOW_DATA_DIR, root_);
         std::filesystem::create_directories(root_ / "brumvale");
-        std::filesystem::copy(std::filesystem::path(SHOW_DATA_DIR) / "DefaultFilters",
-                              root_ / "DefaultFilters", std::filesystem::copy_options::recursive);
     }
     ~DataFolder() {
         std::error_code ignored;
@@ -50,6 +49,21 @@ class DataFolder {
     std::string path(const std::string& name = "") const { return (root_ / name).string(); }
 
   private:
+    // Links every file and folder of `from` into `to`, leaving out what each test decides for itself. The
+    // music's folder is made anew, with its other files linked.
+    static void linkData(const std::filesystem::path& from, const std::filesystem::path& to) {
+        std::filesystem::create_directories(to);
+        for (const auto& entry : std::filesystem::directory_iterator(from)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "lol.txt" || name.rfind("synced_", 0) == 0 || name == "orvel-tuv-kx2008.mp3")
+                continue;
+            if (name == "brumvale" && entry.is_directory())
+                linkData(entry.path(), to / name);
+            else
+                std::filesystem::create_symlink(entry.path(), to / name);
+        }
+    }
+
     std::filesystem::path root_;
 };
 
