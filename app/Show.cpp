@@ -106,6 +106,16 @@ int runShow(const RunOptions& options, ShowPlatform& platform) {
             return 0;
         }
         platform::audio::MusicStream& music = *platform::audio::stream(stream);
+        // The stream refuses a seek past its end, so such a start would quietly play the show from 0.
+        const double musicSeconds = music.bytesToSeconds(music.length());
+        if (options.startSeconds > 0.0 && options.startSeconds >= musicSeconds) {
+            std::fprintf(stderr, "show: --start %g lies past the end of the music (%.2f s)\n",
+                         options.startSeconds, musicSeconds);
+            platform::audio::freeStream(stream);
+            platform::audio::shutdown();
+            graphics.release();
+            return 2;
+        }
 
         post::InitFilters();
         std::printf("loading complete\n");

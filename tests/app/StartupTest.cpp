@@ -184,6 +184,8 @@ const FailureCase kFailures[] = {
      "fucked stream|error", false},
     {"MusicNotAnMp3", [](StartupTest& t) { std::ofstream(t.folder / app::musicFile) << "not music"; }, 0,
      "ms = 0\n", "", "fucked stream|error", false},
+    {"StartPastTheMusic", [](StartupTest& t) { t.options.startSeconds = 5.0; }, 2, "ms = 0\n",
+     "show: --start 5 lies past the end of the music", "", false},
     {"CaptureFolderCannotBeMade", [](StartupTest& t) { t.options.capturePath = "/proc/no/frames/"; }, -1,
      "loading complete\n", "*** error: cannot make the frame folder /proc/no/frames/",
      "viriverovir|synced_0_part.track", true},
