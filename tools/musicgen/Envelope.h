@@ -51,7 +51,6 @@ class Envelope {
     }
 
     bool done() const { return stage_ == Stage::Off; }
-    double level() const { return level_; }
 
   private:
     static double coefficient(double seconds) {

@@ -34,8 +34,6 @@ class Svf {
         return {v2, v1, v0 - k_ * v1 - v2};
     }
 
-    void reset() { ic1_ = ic2_ = 0.0; }
-
   private:
     double k_ = 2.0, a1_ = 1.0, a2_ = 0.0, a3_ = 0.0;
     double ic1_ = 0.0, ic2_ = 0.0;

@@ -10,7 +10,4 @@ namespace musicgen {
 // Writes to `path`, or to standard output for "-"; false (with `error` set) when writing fails.
 bool writeWav(const Audio& audio, const std::string& path, std::string& error);
 
-// Samples are rounded to 16 bits, saturating at full scale.
-short toPcm16(float x);
-
 }  // namespace musicgen
