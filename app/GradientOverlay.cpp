@@ -33,8 +33,7 @@ void gradientLayer(unsigned src, unsigned dest, const char* texture, float inv, 
         effect->setFloat("inv", inv);
         effect->setFloat("fade", fade);
     }
-    resources::SceneEffects.beginPass(6);
-    post::OutputGrid.draw();
+    if (resources::SceneEffects.beginPass(6)) post::OutputGrid.draw();
     resources::SceneEffects.endPass();
 }
 
@@ -49,8 +48,7 @@ void blueFilterLayer() {
         effect->setMatrix("matWorldViewProjection", projection.data());
         effect->setFloat("alpha", 1.0f);
     }
-    resources::SceneEffects.beginPass(0);
-    post::OutputGrid.draw();
+    if (resources::SceneEffects.beginPass(0)) post::OutputGrid.draw();
     resources::SceneEffects.endPass();
 }
 

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     };
     platform::window::SdlEventSource events;
     platform.events = &events;
-    platform.audioDevice = options.capturePath.empty();
+    platform.audioDevice = !options.headless;  // headless runs and captures play silently
 
     int result = app::runShow(options, platform);
     platform::setNoticeSink(nullptr);

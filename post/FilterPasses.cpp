@@ -51,8 +51,7 @@ void filterDraw(const char* effectName, uint32_t pass, bool output, SetParameter
         effect->setMatrix("matProjection", projection.data());
         set(*effect);
     }
-    FilterEffects.beginPass(pass);
-    if (hasPass(effect, pass)) (output ? OutputGrid : TargetGrid).draw();
+    if (FilterEffects.beginPass(pass)) (output ? OutputGrid : TargetGrid).draw();
     FilterEffects.endPass();
 }
 

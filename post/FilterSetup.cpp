@@ -37,10 +37,6 @@ void releaseAndClear(T*& object) {
 
 }  // namespace
 
-bool hasPass(const platform::effect::Effect* effect, uint32_t pass) {
-    return effect && pass < effect->passCount();
-}
-
 void InitFilters() {
     const app::DisplaySettingsRecord& settings = app::DisplaySettings;
     const float screenWidth = float(settings.screenWidth);
@@ -91,8 +87,7 @@ void EdgeStripPass() {
     FilterEffects.select("color");
     platform::effect::Effect* effect = FilterEffects.current();
     if (effect) effect->setMatrix("matProjection", projection.data());
-    FilterEffects.beginPass(0);
-    if (hasPass(effect, 0)) EdgeStrip.draw();
+    if (FilterEffects.beginPass(0)) EdgeStrip.draw();
     FilterEffects.endPass();
 }
 

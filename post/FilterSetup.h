@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "platform/effect/Effect.h"
 
 namespace post {
 
@@ -21,11 +20,6 @@ void ReleaseFilters();
 // Draws EdgeStrip in the "color" effect's own colour under the screen-size projection: the last draw of
 // every filter that ends on the back buffer.
 void EdgeStripPass();
-
-// Whether a filter draw may go ahead: a missing effect, or one without the pass, has bound nothing to
-// draw with, and the grid would come out in whatever program the device still holds. The refusal itself
-// is shown by the effect registry.
-bool hasPass(const platform::effect::Effect* effect, uint32_t pass);
 
 // The frame's scene when no scene is selected: SceneTarget cleared to pure green with zero alpha. The
 // time is not used.

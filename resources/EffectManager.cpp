@@ -46,14 +46,14 @@ Effect* EffectManager::resolve(const char* name, const char** resolved) const {
     return find(*resolved);
 }
 
-void EffectManager::beginPass(uint32_t pass, const char* name) {
+bool EffectManager::beginPass(uint32_t pass, const char* name) {
     const char* ref = nullptr;
     Effect* effect = resolve(name, &ref);
-    if (!effect) return;
+    if (!effect) return false;
     if (!effect->currentTechnique()) {
         platform::showNotice("Effect->Begin",
                              gfx::formatMessage("Begin[Ref == %s] Doesn't Have An Current Technique", ref));
-        return;
+        return false;
     }
     uint32_t passes = 0;
     effect->begin(&passes, 0);
@@ -61,9 +61,10 @@ void EffectManager::beginPass(uint32_t pass, const char* name) {
         platform::showNotice("Effect Error [Begin]",
                              gfx::formatMessage("Effect[%s] -  has MaxPasses[%u] and cannot use Pass[%u]\n",
                                                 ref, passes, pass));
-        return;
+        return false;
     }
     effect->beginPass(pass);
+    return true;
 }
 
 void EffectManager::endPass(const char* name) {

@@ -24,7 +24,9 @@ class EffectManager : public NamedRegistry<platform::effect::Effect, ReleaseRefe
 
     // Begins the technique and the pass of the named effect (null: the current one). Every refusal is
     // shown in a notice. Always pair with endPass, which also ends a technique begun without its pass.
-    void beginPass(uint32_t pass, const char* name = nullptr);
+    // True when the pass was begun: only then may the caller draw, or it would draw with whatever
+    // program the device still holds.
+    bool beginPass(uint32_t pass, const char* name = nullptr);
     void endPass(const char* name = nullptr);
 
   private:

@@ -425,12 +425,18 @@ TEST_F(FrameLoopTest, MissingOverlayTexturesAreReported) {
 
 TEST_F(FrameLoopTest, MissingTextureEffectIsReportedAndSetsNothing) {
     loadOverlayResources(false, true);
+    log().clear();
+    frame();
+    const size_t filterDraws = log().entriesOf("drawIndexedPrimitive").size();
+
     sync.set("0_gradient", 1.0f);
     log().clear();
     frame();
     ASSERT_FALSE(shown().empty());
     for (const std::string& n : shown()) EXPECT_EQ(n, "No Match|texture");
     EXPECT_TRUE(log().entriesOf("Effect::setFloat").empty());
+    // No layer is drawn: without its effect no program is bound for it.
+    EXPECT_EQ(log().entriesOf("drawIndexedPrimitive").size(), filterDraws);
     EXPECT_FALSE(device()->inScene());
 }
 

@@ -95,7 +95,7 @@ TEST_F(EffectManagerTest, SelectLooksNothingUpUntilTheEffectIsUsed) {
 
 TEST_F(EffectManagerTest, PassesWithoutSelectionAreRefused) {
     loadBoth();
-    effects.beginPass(0);
+    EXPECT_FALSE(effects.beginPass(0));
     effects.endPass();
     EXPECT_EQ(shown(), (Entries{"Effect|CurrentRef & Ref == NULL", "Effect|CurrentRef & Ref == NULL"}));
     EXPECT_TRUE(effectCalls().empty());
@@ -104,14 +104,14 @@ TEST_F(EffectManagerTest, PassesWithoutSelectionAreRefused) {
 TEST_F(EffectManagerTest, BeginsTheLastPassAndRefusesThePassCount) {
     loadBoth();
     effects.select("two");
-    effects.beginPass(1);
+    EXPECT_TRUE(effects.beginPass(1));
     effects.endPass();
     EXPECT_EQ(effectCalls(),
               (Entries{"Effect::begin 0 -> 2", "Effect::beginPass 1", "Effect::endPass", "Effect::end"}));
     EXPECT_TRUE(notices.notices.empty());
 
     log().clear();
-    effects.beginPass(2);
+    EXPECT_FALSE(effects.beginPass(2));
     effects.endPass();  // closes the technique that was begun
     EXPECT_EQ(shown(),
               (Entries{"Effect Error [Begin]|Effect[two] -  has MaxPasses[2] and cannot use Pass[2]\n"}));
@@ -121,7 +121,7 @@ TEST_F(EffectManagerTest, BeginsTheLastPassAndRefusesThePassCount) {
 TEST_F(EffectManagerTest, EffectWithoutTechniqueIsNeverBegun) {
     loadBoth();
     effects.select("two");
-    effects.beginPass(0, "bare");  // a name given overrides the current one
+    EXPECT_FALSE(effects.beginPass(0, "bare"));  // a name given overrides the current one
     EXPECT_EQ(shown(), (Entries{"Effect->Begin|Begin[Ref == bare] Doesn't Have An Current Technique"}));
     EXPECT_TRUE(effectCalls().empty());
 }
@@ -129,7 +129,7 @@ TEST_F(EffectManagerTest, EffectWithoutTechniqueIsNeverBegun) {
 TEST_F(EffectManagerTest, UnknownNameStopsAtTheLookup) {
     loadBoth();
     effects.select("blur");
-    effects.beginPass(0);
+    EXPECT_FALSE(effects.beginPass(0));
     effects.endPass();
     EXPECT_EQ(shown(), (Entries{"No Match|blur", "No Match|blur"}));
     EXPECT_TRUE(effectCalls().empty());
