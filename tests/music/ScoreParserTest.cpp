@@ -13,7 +13,9 @@ instrument keys synth wave=square cutoff=1000
 chord Am A3 C4 E4
 pattern p 1
   kick x . . . o . . . x . . . x . . .
-  keys Am - - . C#4 -*3 Bb2 . .*6 |
+  keys Am - - . C#4 -*3 Bb2
+  kick . . . . . . . . x .*7
+  keys - .*6 |
 section one 2
   play p 2
   ramp keys cutoff 1000 3000
@@ -26,8 +28,8 @@ TEST(ScoreParser, LaysNotesOutOnTheStepGrid) {
     EXPECT_EQ(score.instruments[1].settings.wave, Wave::Square);
 
     const std::vector<Event> events = arrange(score);
-    // Bar 2 only: 4 kicks, a three-note chord, C#4 and Bb2.
-    ASSERT_EQ(events.size(), 9u);
+    // Bar 2 only: 5 kicks (two lanes), a three-note chord, C#4 and Bb2.
+    ASSERT_EQ(events.size(), 10u);
     const long long bar = score.frameAtBeat(4.0);
     EXPECT_EQ(bar, 70560);  // 4 beats at 150 per minute
     EXPECT_EQ(events[0].frame, bar);
@@ -52,7 +54,12 @@ TEST(ScoreParser, LaysNotesOutOnTheStepGrid) {
     const Event* flat = noteAt(46.0);
     ASSERT_NE(flat, nullptr);
     EXPECT_EQ(flat->frame, bar + 8 * step);
-    EXPECT_DOUBLE_EQ(events[1].note.velocity, 1.0);
+    EXPECT_EQ(flat->note.gate, 2 * step) << "a lane's line holds across another lane's line";
+    for (const Event& e : events) {
+        if (e.instrument != 0) continue;
+        EXPECT_EQ(e.note.gate, step) << "a kick was held by the keys' hold";
+        EXPECT_DOUBLE_EQ(e.note.velocity, e.frame == bar + 4 * step ? 0.55 : 1.0) << "o is a soft hit";
+    }
 
     // The ramp runs across the section: halfway through it is halfway there.
     EXPECT_NEAR(settingsAt(score, 1, bar).cutoff, 2000.0, 1e-6);

@@ -51,7 +51,7 @@ const char* const kKeywords[] = {"tempo", "loudness", "ceiling", "reverb", "dela
 struct Lane {
     int instrument;
     int steps;
-    int lastNote;  // index into the pattern's notes of the note a hold extends, or -1
+    std::vector<size_t> held;  // indices into the pattern's notes of what a '-' extends
 };
 
 class Parser {
@@ -280,7 +280,7 @@ class Parser {
         for (Lane& l : lanes_)
             if (l.instrument == instrument && l.steps < total) lane = &l;
         if (!lane) {
-            lanes_.push_back({instrument, 0, -1});
+            lanes_.push_back({instrument, 0, {}});
             lane = &lanes_.back();
         }
         std::vector<std::string> tokens;
@@ -300,11 +300,10 @@ class Parser {
                 fail("lane of '" + w[0] + "' is longer than the pattern's " + std::to_string(total) +
                      " steps");
             if (t == "-") {
-                if (lane->lastNote < 0) fail("'-' holds nothing");
-                for (Note& n : p.notes)
-                    if (&n - p.notes.data() >= lane->lastNote && n.step + n.length == lane->steps) ++n.length;
+                if (lane->held.empty()) fail("'-' holds nothing");
+                for (size_t n : lane->held) ++p.notes[n].length;
             } else if (t == ".") {
-                lane->lastNote = -1;
+                lane->held.clear();
             } else {
                 addNotes(p, *lane, t);
             }
@@ -328,8 +327,11 @@ class Parser {
         } else {
             fail("'" + t + "' is neither a note, a chord, x, o, '.', '-' nor '|'");
         }
-        lane.lastNote = int(p.notes.size());
-        for (double pitch : pitches) p.notes.push_back({lane.steps, 1, lane.instrument, pitch, velocity});
+        lane.held.clear();
+        for (double pitch : pitches) {
+            lane.held.push_back(p.notes.size());
+            p.notes.push_back({lane.steps, 1, lane.instrument, pitch, velocity});
+        }
     }
 
     void closePattern() {
