@@ -6,9 +6,8 @@
 #include <limits>
 
 #include "app/ShowTracks.h"
-#include "platform/audio/Channel.h"
 #include "sync/PlayerDevice.h"
-#include "sync/Timer.h"
+#include "tests/sync/StillTimer.h"
 
 namespace {
 
@@ -35,18 +34,8 @@ TEST(Selection, ClampKeepsTheOverlayRule) {
     EXPECT_EQ(app::clampValue(std::nanf(""), 0.0f, 1.0f), 0.0f);
 }
 
-// A timer that never moves; binding tracks must not need a running clock.
-class StillTimer : public show::sync::Timer {
-public:
-    void pause() override {}
-    void play() override {}
-    float getRow() override { return 0.0f; }
-    void setRow(float) override {}
-    bool isPlaying() override { return false; }
-};
-
 TEST(ShowTracks, BindsAllTracksInOrderAndMissingFilesEvaluateToZero) {
-    StillTimer timer;
+    show::sync::StillTimer timer;  // binding tracks needs no running clock
     show::sync::PlayerDevice device("no-such-base", timer);
     app::ShowTracks tracks = app::bindShowTracks(device);
     EXPECT_EQ(tracks.part, &device.getTrack("0_part"));

@@ -5,20 +5,14 @@
 
 #include "platform/notice/Notice.h"
 #include "sync/TrackFile.h"
+#include "tests/sync/StillTimer.h"
 #include "tests/sync/TempDir.h"
 
 namespace {
 
 using namespace show;
 
-class StillTimer : public sync::Timer {
-  public:
-    void pause() override {}
-    void play() override {}
-    float getRow() override { return 0.0f; }
-    void setRow(float) override {}
-    bool isPlaying() override { return false; }
-};
+using sync::StillTimer;
 
 sync::Track trackOf(float value) {
     sync::Track track;
