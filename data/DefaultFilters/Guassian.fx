@@ -1,7 +1,9 @@
 // A Gaussian blur in one pass: "radius" is the standard deviation in picture pixels, "offset" the size
-// of one such pixel in texture space.
+// of one such pixel in texture space. The pass also shrinks: drawn into a smaller target it averages
+// every texel that falls under the target's pixel.
 
 float4x4 matProjection = {1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1};
+// Linear for the spread taps of wide blurs; narrow blurs read whole texels with texelFetch.
 texture tex0 { filter = linear; address = clamp; }
 float radius = 1;
 // One pixel of a 1280 x 720 band, until a pass on the screen sets the real one.
@@ -20,48 +22,74 @@ vertex {
 fragment {
     in vec2 uv;
 
-    // Tap m of one axis: the centre texel alone for m = 0, else the pair of texels 2|m| - 1 and 2|m| on
-    // m's side, read by one linear tap placed between them by their weights. `s` is the deviation in steps.
-    void pairTap(int m, float s, out float weight, out float position) {
-        if (m == 0) {
-            weight = 1.0;
-            position = 0.0;
-            return;
-        }
-        float a = float(2 * abs(m) - 1);
-        float wa = exp(-0.5 * a * a / (s * s));
-        float wb = exp(-0.5 * (a + 1.0) * (a + 1.0) / (s * s));
-        weight = wa + wb;
-        position = sign(float(m)) * (a + wb / max(weight, 1e-30));
+    // A software rasteriser runs both sides of every branch, pays about five texel reads for one
+    // filtered read and runs loops of varying length slowly; so narrow blurs, the common case, read a
+    // fixed set of whole texels, and only wide ones add a loop of filtered reads.
+
+    // Deviation in texels past which the wide kernel takes over.
+    const float Wide = 1.6;
+    // Blocks a side of the wide kernel; past them the blocks spread apart.
+    const float MaxBlocks = 7.0;
+
+    float gauss(vec2 d, vec2 sigma) {
+        return exp(-0.5 * dot(d / sigma, d / sigma));
     }
 
-    // The weights reach three deviations out, texel by texel up to 12 texels a side; wider blurs space
-    // the steps further apart. At most 13 x 13 taps.
-    void gaussian() {
-        vec2 size = vec2(textureSize(tex0, 0));
-        vec2 sigma = max(radius, 0.0) * offset * size;
-        vec2 reach = ceil(3.0 * sigma - 0.01);
-        if (max(reach.x, reach.y) < 1.0) {
-            outColor = vec4(texture(tex0, uv).rgb, 1.0);
-            return;
+    // Every texel within two texels of the sample point, each with its exact Gaussian weight. The
+    // sample point is on a texel when drawing at the picture's size, and halfway between two when
+    // shrinking by 2 or 4: then the 4 x 4 texels around it count.
+    vec3 narrow(ivec2 size, vec2 p, vec2 sigma) {
+        vec2 base = floor(p + 0.25);
+        ivec2 b = ivec2(base);
+        float wx[5], wy[5];
+        for (int i = 0; i < 5; ++i) {
+            vec2 d = base + float(i - 2) - p;
+            vec2 inside = step(abs(d), vec2(2.1));
+            wx[i] = inside.x * exp(-0.5 * d.x * d.x / (sigma.x * sigma.x));
+            wy[i] = inside.y * exp(-0.5 * d.y * d.y / (sigma.y * sigma.y));
         }
-        vec2 spread = max(reach / 12.0, vec2(1.0));
-        vec2 s = max(sigma / spread, vec2(1e-3));
-        ivec2 pairs = ivec2(ceil(min(reach, vec2(12.0)) * 0.5));
-        vec2 texel = spread / size;
         vec3 sum = vec3(0.0);
         float total = 0.0;
-        for (int j = -pairs.y; j <= pairs.y; ++j) {
-            float wy, py;
-            pairTap(j, s.y, wy, py);
-            for (int i = -pairs.x; i <= pairs.x; ++i) {
-                float wx, px;
-                pairTap(i, s.x, wx, px);
-                sum += wx * wy * texture(tex0, uv + vec2(px, py) * texel).rgb;
-                total += wx * wy;
+        for (int j = 0; j < 5; ++j) {
+            int y = clamp(b.y + j - 2, 0, size.y - 1);
+            vec3 row = vec3(0.0);
+            float rowTotal = 0.0;
+            for (int i = 0; i < 5; ++i) {
+                row += wx[i] * texelFetch(tex0, ivec2(clamp(b.x + i - 2, 0, size.x - 1), y), 0).rgb;
+                rowTotal += wx[i];
             }
+            sum += wy[j] * row;
+            total += wy[j] * rowTotal;
         }
-        outColor = vec4(sum / total, 1.0);
+        return sum / total;
+    }
+
+    // Filtered reads at texel corners, each the mean of a 2 x 2 block, the blocks side by side out to
+    // one and a half deviations and weighted by the Gaussian at their centres. `blocks` a side.
+    vec3 wide(vec2 size, vec2 p, vec2 sigma, int blocks) {
+        vec2 corner = floor(p) + 0.5;
+        vec2 spacing = max(vec2(2.0), 3.0 * sigma / MaxBlocks);
+        vec2 first = corner - 0.5 * float(blocks - 1) * spacing;
+        vec3 sum = vec3(0.0);
+        float total = 0.0;
+        for (int t = 0; t < blocks * blocks; ++t) {
+            vec2 at = first + vec2(t % blocks, t / blocks) * spacing;
+            float w = gauss(at - p, sigma);
+            sum += w * texture(tex0, (at + 0.5) / size).rgb;
+            total += w;
+        }
+        return sum / max(total, 1e-30);
+    }
+
+    void gaussian() {
+        ivec2 size = textureSize(tex0, 0);
+        vec2 sigma = max(max(radius, 0.0) * offset * vec2(size), vec2(0.25));
+        vec2 p = uv * vec2(size) - 0.5;
+        float s = max(sigma.x, sigma.y);
+        int blocks = s > Wide ? int(min(ceil(1.5 * s), MaxBlocks)) : 0;
+        vec3 colour = narrow(size, p, sigma);
+        if (blocks > 0) colour = wide(vec2(size), p, sigma, blocks);
+        outColor = vec4(colour, 1.0);
     }
 }
 
