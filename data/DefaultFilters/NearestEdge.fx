@@ -2,7 +2,7 @@
 // side and brighter with "power".
 
 float4x4 matProjection = {1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1};
-texture tex0 { filter = linear; address = clamp; }
+texture tex0 { filter = point; address = clamp; }
 float power = 1;
 // One pixel of a 1280 x 720 band, until a pass on the screen sets the real one.
 float2 offset = {0.00078125, 0.0013888889};
@@ -20,8 +20,12 @@ vertex {
 fragment {
     in vec2 uv;
 
+    // The texel under a point `offset` steps away. Whole texels: a software rasteriser reads them for
+    // a fifth of the cost of a filtered read, and at one texel per step there is nothing to filter.
     vec3 at(int i, int j) {
-        return texture(tex0, uv + vec2(i, j) * offset).rgb;
+        ivec2 size = textureSize(tex0, 0);
+        ivec2 texel = ivec2(floor((uv + vec2(i, j) * offset) * vec2(size)));
+        return texelFetch(tex0, clamp(texel, ivec2(0), size - 1), 0).rgb;
     }
 
     void edges() {
