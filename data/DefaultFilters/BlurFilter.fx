@@ -3,7 +3,9 @@
 // centre sharp, pass 2 a wide glow laid over the sharp picture.
 
 float4x4 matProjection = {1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1};
-texture tex0 { filter = linear; address = clamp; }
+// The sharp picture is read texel for texel (it has the target's size): a whole texel costs a software
+// rasteriser a fifth of a filtered read. The blurred one is smaller and is stretched smoothly.
+texture tex0 { filter = point; address = clamp; }
 texture tex1 { filter = linear; address = clamp; }
 float radius = 1;
 
@@ -20,13 +22,18 @@ vertex {
 fragment {
     in vec2 uv;
 
+    vec3 sharpAt(vec2 at) {
+        ivec2 size = textureSize(tex0, 0);
+        return texelFetch(tex0, clamp(ivec2(at * vec2(size)), ivec2(0), size - 1), 0).rgb;
+    }
+
     // Adds light without passing white.
     vec3 screen(vec3 base, vec3 light) {
         return 1.0 - (1.0 - base) * (1.0 - clamp(light, 0.0, 1.0));
     }
 
     void glow() {
-        vec3 sharp = texture(tex0, uv).rgb;
+        vec3 sharp = sharpAt(uv);
         vec3 soft = texture(tex1, uv).rgb;
         // Only the bright parts of the blur glow, so mid tones keep their contrast.
         float brightness = dot(soft, vec3(0.299, 0.587, 0.114));
@@ -35,7 +42,7 @@ fragment {
     }
 
     void depthOfField() {
-        vec3 sharp = texture(tex0, uv).rgb;
+        vec3 sharp = sharpAt(uv);
         vec3 soft = texture(tex1, uv).rgb;
         // Distance from the centre of the 16:9 band: 0 there, 1 in the corners.
         float d = length((uv - 0.5) * vec2(1.7777778, 1.0)) / 1.0198039;
@@ -44,7 +51,7 @@ fragment {
     }
 
     void wideGlow() {
-        vec3 sharp = texture(tex0, uv).rgb;
+        vec3 sharp = sharpAt(uv);
         vec3 soft = texture(tex1, uv).rgb;
         outColor = vec4(screen(sharp, soft * max(radius, 0.0) * 0.5), 1.0);
     }
