@@ -65,10 +65,10 @@ fragment {
     }
 
     // Filtered reads at texel corners, each the mean of a 2 x 2 block, the blocks side by side out to
-    // a deviation and a quarter and weighted by the Gaussian at their centres. `blocks` a side.
+    // one and a half deviations and weighted by the Gaussian at their centres. `blocks` a side.
     vec3 wide(vec2 size, vec2 p, vec2 sigma, int blocks) {
         vec2 corner = floor(p) + 0.5;
-        vec2 spacing = max(vec2(2.0), 2.5 * sigma / MaxBlocks);
+        vec2 spacing = max(vec2(2.0), 3.0 * sigma / MaxBlocks);
         vec2 first = corner - 0.5 * float(blocks - 1) * spacing;
         vec3 sum = vec3(0.0);
         float total = 0.0;
@@ -93,7 +93,7 @@ fragment {
         vec2 sigma = max(max(radius, 0.0) * offset * vec2(size), vec2(0.25));
         vec2 p = uv * vec2(size) - 0.5;
         float s = max(sigma.x, sigma.y);
-        int blocks = s > Wide ? int(min(ceil(1.25 * s), MaxBlocks)) : 0;
+        int blocks = s > Wide ? int(min(ceil(1.5 * s), MaxBlocks)) : 0;
         vec3 colour = narrow(size, p, sigma);
         if (blocks > 0) colour = wide(vec2(size), p, sigma, blocks);
         outColor = vec4(colour, 1.0);
