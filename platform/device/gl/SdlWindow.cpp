@@ -115,6 +115,7 @@ std::unique_ptr<Window> createWindow(const char* title, int32_t x, int32_t y, ui
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The default framebuffer only receives the finished picture; depth lives in our own surfaces.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);  // an alpha channel could make the window see-through
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_Window* window = SDL_CreateWindow(title, x, y, static_cast<int>(width), static_cast<int>(height),
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);

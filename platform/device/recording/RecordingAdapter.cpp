@@ -114,31 +114,23 @@ Result RecordingAdapter::showCursor(bool show) {
 
 Result RecordingAdapter::createDevice(DeviceType deviceType, uint32_t behaviorFlags,
                                       const PresentParameters& params, Device** out) {
-    char entry[256];
-    snprintf(entry, sizeof entry, "createDevice %u %s %u %u %u %u %u %u %u %d %d %u %u %u %s", deviceType,
-             (std::string("0x") +
-              [&] {
-                  char h[16];
-                  snprintf(h, sizeof h, "%X", behaviorFlags);
-                  return std::string(h);
-              }())
-                 .c_str(),
-             params.backBufferWidth, params.backBufferHeight, params.backBufferFormat, params.backBufferCount,
-             params.multisampleType, params.multisampleQuality, params.swapEffect, params.windowed ? 1 : 0,
-             params.enableAutoDepthStencil ? 1 : 0, params.autoDepthStencilFormat,
-             params.fullScreenRefreshRateInHz, params.presentationInterval, "");
-    std::string text = entry;
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+    char text[160];
+    snprintf(text, sizeof text, "createDevice %u 0x%X %u %u %u %u %u %u %u %d %d %u %u %u", deviceType,
+             behaviorFlags, params.backBufferWidth, params.backBufferHeight, params.backBufferFormat,
+             params.backBufferCount, params.multisampleType, params.multisampleQuality, params.swapEffect,
+             params.windowed ? 1 : 0, params.enableAutoDepthStencil ? 1 : 0, params.autoDepthStencilFormat,
+             params.fullScreenRefreshRateInHz, params.presentationInterval);
+    std::string entry = text;
     Result result = log_.plannedResult("createDevice");
     if (out) *out = nullptr;
     if (succeeded(result) && (!out || params.backBufferWidth == 0 || params.backBufferHeight == 0))
         result = ResultInvalidCall;
     if (failed(result)) {
-        log_.add(text + failure(result));
+        log_.add(entry + failure(result));
         return result;
     }
     auto* device = new RecordingDevice(this, &log_, params);
-    log_.add(text);
+    log_.add(entry);
     *out = device;
     return ResultOk;
 }
