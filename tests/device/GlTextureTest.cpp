@@ -25,6 +25,27 @@ TEST_F(GlTextureTest, ImageTopRowIsAtTextureCoordinateZero) {
     EXPECT_EQ(pixel(56, 56), (Rgba{255, 255, 255, 255}));
 }
 
+TEST_F(GlTextureTest, UpdateHonoursThePitchAndBuildsTheMipLevels) {
+    // 4 x 4 blue pixels in rows of 20 bytes; the padding is red and must not show.
+    std::vector<uint8_t> image(20 * 4, 0);
+    for (size_t row = 0; row < 4; ++row) {
+        for (size_t x = 0; x < 4; ++x) image[row * 20 + x * 4 + 0] = image[row * 20 + x * 4 + 3] = 255;
+        image[row * 20 + 18] = image[row * 20 + 19] = 255;
+    }
+    Ref<Texture> texture;
+    ASSERT_EQ(device->createTexture(4, 4, 0, 0, FormatA8R8G8B8, PoolManaged, texture.put()), ResultOk);
+    ASSERT_EQ(texture->levels(), 3u);
+    ASSERT_EQ(device->updateTexture(texture.get(), image.data(), 20), ResultOk);
+    for (uint32_t level = 0; level < 3; ++level) {
+        Ref<Surface> surface;
+        ASSERT_EQ(texture->getSurfaceLevel(level, surface.put()), ResultOk);
+        EXPECT_EQ(pixel(surface->width() - 1, surface->height() - 1, surface.get()), (Rgba{0, 0, 255, 255}))
+            << "level " << level;
+    }
+    EXPECT_EQ(device->updateTexture(texture.get(), image.data(), 12),
+              ResultInvalidCall);  // shorter than a row
+}
+
 TEST_F(GlTextureTest, AddressModesRepeatOrClampOutsideZeroToOne) {
     Ref<Texture> texture;
     device->createTexture(2, 2, 1, 0, FormatA8R8G8B8, PoolManaged, texture.put());
