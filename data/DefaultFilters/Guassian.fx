@@ -67,7 +67,7 @@ fragment {
     // Filtered reads at texel corners, each the mean of a 2 x 2 block, the blocks side by side out to
     // one and a half deviations and weighted by the Gaussian at their centres. `blocks` a side.
     vec3 wide(vec2 size, vec2 p, vec2 sigma, int blocks) {
-        vec2 corner = floor(p) + 0.5;
+        vec2 corner = floor(p + 0.25) + 0.5;
         vec2 spacing = max(vec2(2.0), 3.0 * sigma / MaxBlocks);
         vec2 first = corner - 0.5 * float(blocks - 1) * spacing;
         vec3 sum = vec3(0.0);
