@@ -24,12 +24,6 @@ void writeCause(const char* caption, const std::string& cause) {
     std::fflush(stderr);
 }
 
-template <class T>
-void releaseAndClear(T*& object) {
-    if (object) object->release();
-    object = nullptr;
-}
-
 }  // namespace
 
 GraphicsDevice::GraphicsDevice(const AdapterFactory& makeAdapter, app::TickSource now) : frameTimer_(now) {

@@ -9,16 +9,6 @@ namespace gfx {
 
 using namespace platform::device;
 
-namespace {
-
-template <class T>
-void releaseAndClear(T*& object) {
-    if (object) object->release();
-    object = nullptr;
-}
-
-}  // namespace
-
 void RenderTexture::fail(const char* caption, const char* text) {
     platform::showNotice(caption, text);
     release();

@@ -29,12 +29,6 @@ const char* const kFilterEffectList[] = {
     nullptr,
 };
 
-template <class T>
-void releaseAndClear(T*& object) {
-    if (object) object->release();
-    object = nullptr;
-}
-
 }  // namespace
 
 void InitFilters() {

@@ -17,12 +17,6 @@ using namespace platform::device;
 
 namespace {
 
-template <class T>
-void releaseAndClear(T*& object) {
-    if (object) object->release();
-    object = nullptr;
-}
-
 // Copies bytes into a whole buffer through lock and unlock; a lock that gives nothing copies nothing.
 template <class Buffer>
 void fill(Buffer* buffer, uint32_t lockSize, uint32_t flags, const void* bytes, size_t count) {

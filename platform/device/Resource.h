@@ -34,6 +34,13 @@ class Resource {
     uint32_t references_ = 1;
 };
 
+// Releases what a slot holds, if anything, and empties the slot: the way owners give objects back.
+template <class T>
+void releaseAndClear(T*& object) {
+    if (object) object->release();
+    object = nullptr;
+}
+
 // Holds one reference and releases it when it goes; for tests and short-lived locals.
 template <class T>
 class Ref {

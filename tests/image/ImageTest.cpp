@@ -1,6 +1,9 @@
 // Image files into pixels and textures: each format, and missing, corrupt and truncated files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -53,7 +56,21 @@ void writeFixtures() {
     ASSERT_TRUE(fixtures::writeJpg("image_test.jpg", 3, 2, kPixels.data()));
 }
 
-TEST(Image, ReadsEachFormatTopRowFirst) {
+// ctest runs the tests as parallel processes: each writes its fixtures into a folder of its own.
+class InOwnFolder : public testing::Test {
+  protected:
+    void SetUp() override {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        std::string folder = std::string(test->test_suite_name()) + "." + test->name();
+        mkdir(folder.c_str(), 0777);
+        ASSERT_EQ(chdir(folder.c_str()), 0) << folder;
+    }
+    void TearDown() override { ASSERT_EQ(chdir(".."), 0); }
+};
+
+class ImageFile : public InOwnFolder {};
+
+TEST_F(ImageFile, ReadsEachFormatTopRowFirst) {
     writeFixtures();
     for (const Format& f : kFormats) {
         Image image;
@@ -71,7 +88,7 @@ TEST(Image, ReadsEachFormatTopRowFirst) {
     }
 }
 
-TEST(Image, MissingEmptyAndCorruptFilesFailClearly) {
+TEST_F(ImageFile, MissingEmptyAndCorruptFilesFailClearly) {
     Image image;
     std::string error;
     EXPECT_EQ(loadImage("no/such/picture.png", &image, &error), ResultFileNotFound);
@@ -105,7 +122,7 @@ TEST(Image, MissingEmptyAndCorruptFilesFailClearly) {
 
 // Every prefix of every fixture: the loader never reads past the data (the sanitizer build checks), and
 // whatever it accepts has the right size. A PNG cut before its closing 12-byte end chunk is refused.
-TEST(Image, TruncatedFilesNeverCrash) {
+TEST_F(ImageFile, TruncatedFilesNeverCrash) {
     writeFixtures();
     for (const Format& f : kFormats) {
         std::vector<uint8_t> bytes = readBytes(f.path);
@@ -127,7 +144,7 @@ TEST(Image, TruncatedFilesNeverCrash) {
     }
 }
 
-TEST(Image, WritePngRoundTripsWithPitch) {
+TEST_F(ImageFile, WritePngRoundTripsWithPitch) {
     // Rows padded to 16 bytes: the padding must not reach the file.
     std::vector<uint8_t> padded(16 * 2, 0xEE);
     std::copy(kPixels.begin(), kPixels.begin() + 12, padded.begin());
@@ -140,9 +157,10 @@ TEST(Image, WritePngRoundTripsWithPitch) {
     EXPECT_LT(writePng("image_test_zero.png", 0, 2, kPixels.data()), 0);
 }
 
-class TextureFileTest : public testing::Test {
+class TextureFileTest : public InOwnFolder {
   protected:
     void SetUp() override {
+        InOwnFolder::SetUp();
         *adapter_.put() = createRecordingAdapter();
         PresentParameters params;
         params.backBufferWidth = 64;
