@@ -178,29 +178,21 @@ Result GlDevice::createTexture(uint32_t width, uint32_t height, uint32_t levels,
 Result GlDevice::createRenderTarget(uint32_t width, uint32_t height, Format format,
                                     MultisampleType multisample, uint32_t multisampleQuality, bool lockable,
                                     Surface** out) {
-    if (!out) return ResultInvalidCall;
-    *out = nullptr;
-    if (width == 0 || height == 0 || !isColorFormat(format) || GLint(multisample) > maxSamples_ ||
-        multisample == 1 || width > uint32_t(maxSize_) || height > uint32_t(maxSize_))
-        return ResultInvalidCall;
-    creationResult();
-    auto* surface = new GlSurface(this, true, width, height, format, multisample);
-    Result result = creationResult();
-    if (failed(result)) {
-        surface->release();
-        return result;
-    }
-    *out = surface;
-    return ResultOk;
+    return createSurface(width, height, format, isColorFormat(format), multisample, out);
 }
 
 Result GlDevice::createDepthStencilSurface(uint32_t width, uint32_t height, Format format,
                                            MultisampleType multisample, uint32_t multisampleQuality,
                                            bool discard, Surface** out) {
+    return createSurface(width, height, format, isDepthFormat(format), multisample, out);
+}
+
+Result GlDevice::createSurface(uint32_t width, uint32_t height, Format format, bool formatOk,
+                               MultisampleType multisample, Surface** out) {
     if (!out) return ResultInvalidCall;
     *out = nullptr;
-    if (width == 0 || height == 0 || !isDepthFormat(format) || GLint(multisample) > maxSamples_ ||
-        multisample == 1 || width > uint32_t(maxSize_) || height > uint32_t(maxSize_))
+    if (width == 0 || height == 0 || !formatOk || GLint(multisample) > maxSamples_ || multisample == 1 ||
+        width > uint32_t(maxSize_) || height > uint32_t(maxSize_))
         return ResultInvalidCall;
     creationResult();
     auto* surface = new GlSurface(this, true, width, height, format, multisample);

@@ -85,6 +85,9 @@ class GlDevice : public Device {
     Result check(const char* call, Result result);
     // The result of the GL creation calls just made: out of video memory, other errors, or success.
     Result creationResult();
+    // A renderbuffer surface, colour or depth-stencil; `formatOk` says whether the format suits its kind.
+    Result createSurface(uint32_t width, uint32_t height, Format format, bool formatOk,
+                         MultisampleType multisample, Surface** out);
 
     Adapter* owner_;
     std::unique_ptr<GlContext> context_;
