@@ -43,13 +43,9 @@ int main(int argc, char** argv) {
     }
 
     app::ShowPlatform platform;
-    platform.makeAdapter = [windowed](std::string* why) -> platform::device::Adapter* {
-        platform::device::GlAdapterOptions adapterOptions;
-        adapterOptions.surface =
-            windowed ? platform::device::GlSurfaceKind::Window : platform::device::GlSurfaceKind::Headless;
-        platform::device::Adapter* adapter = nullptr;
-        if (platform::device::createGlAdapter(adapterOptions, &adapter, why) < 0) return nullptr;
-        return adapter;
+    platform.makeAdapter = [windowed](std::string* why) {
+        using platform::device::GlSurfaceKind;
+        return platform::device::makeGlAdapter(windowed ? GlSurfaceKind::Window : GlSurfaceKind::Headless, why);
     };
     std::unique_ptr<platform::dialog::DialogView> view = platform::dialog::createGtkDialogView();
     platform.runDialog = [&view] {

@@ -54,10 +54,8 @@ int main(int argc, char** argv) {
     app::DisplaySettings.aspect = app::aspect16by9;
     computeRenderSize(app::DisplaySettings);
 
-    gfx::GraphicsDevice graphics([](std::string* error) -> platform::device::Adapter* {
-        platform::device::Adapter* adapter = nullptr;
-        if (platform::device::createGlAdapter({}, &adapter, error) < 0) return nullptr;
-        return adapter;
+    gfx::GraphicsDevice graphics([](std::string* error) {
+        return platform::device::makeGlAdapter(platform::device::GlSurfaceKind::Headless, error);
     });
     if (!graphics.createWindowAndDevice()) return 1;
     post::InitFilters();

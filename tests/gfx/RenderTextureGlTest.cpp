@@ -83,12 +83,7 @@ class RenderTextureGlTest : public ::testing::Test {
     }
 
     gfxtest::ScopedSettings settings{gfxtest::settingsFor(128, 96, true, Multisample4, 72)};
-    gfx::GraphicsDevice graphics{[](std::string* error) -> Adapter* {
-        Adapter* adapter = nullptr;
-        GlAdapterOptions options;
-        options.surface = GlSurfaceKind::Headless;
-        return succeeded(createGlAdapter(options, &adapter, error)) ? adapter : nullptr;
-    }};
+    gfx::GraphicsDevice graphics{[](std::string* error) { return makeGlAdapter(GlSurfaceKind::Headless, error); }};
     gl::GlDevice* glDevice = nullptr;
     Ref<VertexBuffer> vertices_;
     Ref<IndexBuffer> indices_;

@@ -91,12 +91,7 @@ class PostGlFixture : public testing::Test {
     gfxtest::ScopedSettings settings{gfxtest::settingsFor(Width, Height, true, Multisample4, Band)};
     ScopedDataFolder dataFolder;
     platform::ScopedNoticeRecorder notices;
-    gfx::GraphicsDevice graphics{[](std::string* error) -> Adapter* {
-        Adapter* adapter = nullptr;
-        GlAdapterOptions options;
-        options.surface = GlSurfaceKind::Headless;
-        return succeeded(createGlAdapter(options, &adapter, error)) ? adapter : nullptr;
-    }};
+    gfx::GraphicsDevice graphics{[](std::string* error) { return makeGlAdapter(GlSurfaceKind::Headless, error); }};
     gl::GlDevice* glDevice = nullptr;
     Pixels screen;
 

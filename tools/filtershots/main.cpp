@@ -147,12 +147,7 @@ int run(const Options& options) {
                      std::strerror(errno));
         return 1;
     }
-    gfx::GraphicsDevice graphics([](std::string* error) -> Adapter* {
-        Adapter* adapter = nullptr;
-        GlAdapterOptions adapterOptions;
-        adapterOptions.surface = GlSurfaceKind::Headless;
-        return succeeded(createGlAdapter(adapterOptions, &adapter, error)) ? adapter : nullptr;
-    });
+    gfx::GraphicsDevice graphics([](std::string* error) { return makeGlAdapter(GlSurfaceKind::Headless, error); });
     if (!graphics.createWindowAndDevice()) {
         std::fprintf(stderr, "filtershots: no headless GL device\n");
         return 1;

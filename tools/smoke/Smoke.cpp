@@ -187,12 +187,7 @@ int main(int argc, char** argv) {
     settings.multisampleType = Multisample4;
     app::computeRenderSize(settings);
 
-    gfx::GraphicsDevice graphics([](std::string* error) -> Adapter* {
-        Adapter* adapter = nullptr;
-        GlAdapterOptions options;
-        options.surface = GlSurfaceKind::Headless;
-        return succeeded(createGlAdapter(options, &adapter, error)) ? adapter : nullptr;
-    });
+    gfx::GraphicsDevice graphics([](std::string* error) { return makeGlAdapter(GlSurfaceKind::Headless, error); });
     if (!graphics.createWindowAndDevice()) {
         std::fprintf(stderr, "smoke: no device, nothing drawn\n");
         return 1;

@@ -141,4 +141,11 @@ Result createGlAdapter(const GlAdapterOptions& options, Adapter** out, std::stri
     return ResultOk;
 }
 
+Adapter* makeGlAdapter(GlSurfaceKind surface, std::string* error) {
+    GlAdapterOptions options;
+    options.surface = surface;
+    Adapter* adapter = nullptr;
+    return succeeded(createGlAdapter(options, &adapter, error)) ? adapter : nullptr;
+}
+
 }  // namespace platform::device

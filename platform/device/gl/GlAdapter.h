@@ -25,4 +25,8 @@ struct GlAdapterOptions {
 // headless GL context for the sample counts render targets support. On failure `error` says why.
 Result createGlAdapter(const GlAdapterOptions& options, Adapter** out, std::string* error);
 
+// The adapter for a surface kind with the default options, as the graphics-device holder asks for it:
+// the new adapter (one reference), or null with `error` saying why.
+Adapter* makeGlAdapter(GlSurfaceKind surface, std::string* error);
+
 }  // namespace platform::device
