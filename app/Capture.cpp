@@ -81,8 +81,8 @@ void FrameCapture::reportProgress(long frame, bool last) {
     double showTime = startSeconds_ + static_cast<double>(frame) / framesPerSecond_;
     double framesLeft = (totalSeconds_ - showTime) * framesPerSecond_;
     double left = rate > 0.0 && framesLeft > 0.0 ? framesLeft / rate : 0.0;
-    std::fprintf(stderr, "\rcapture: frame %ld  time %.2f s  %.1f frames/s  %.0f s left   %s", frame, showTime,
-                 rate, left, last ? "\n" : "");
+    std::fprintf(stderr, "\rcapture: frame %ld  time %.2f s  %.1f frames/s  %.0f s left   %s", frame,
+                 showTime, rate, left, last ? "\n" : "");
     std::fflush(stderr);
 }
 

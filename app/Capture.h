@@ -11,7 +11,7 @@
 namespace app {
 
 class FrameCapture {
-public:
+  public:
     // `path` is a video file, or a folder (an existing one, or a path ending in '/' or without an
     // extension) that receives "frame_000000.png" and on. False with `error` when it cannot start.
     bool open(const std::string& path, uint32_t width, uint32_t height, uint32_t framesPerSecond,
@@ -23,7 +23,7 @@ public:
 
     bool toFolder() const { return toFolder_; }
 
-private:
+  private:
     void reportProgress(long frame, bool last);
 
     std::string path_;

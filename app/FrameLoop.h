@@ -26,7 +26,7 @@ struct FrameLoop {
     const ShowTracks& tracks;
     gfx::GraphicsDevice& graphics;
     platform::window::EventSource& events;
-    std::function<void()> updateAudio;   // once per frame, after the frame-end report
+    std::function<void()> updateAudio;  // once per frame, after the frame-end report
     // Capture hooks: before a frame (to place the clock on the frame's time) and after it has been
     // presented (to take the picture); returning false from afterPresent stops the show.
     std::function<void(long frame)> beforeFrame;

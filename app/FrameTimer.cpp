@@ -21,9 +21,13 @@ FrameTimer::FrameTimer(TickSource now, int64_t ticksPerSecond)
     start_ = now_();
 }
 
-float FrameTimer::elapsed() const { return static_cast<float>((now_() - start_) * secondsPerTick_); }
+float FrameTimer::elapsed() const {
+    return static_cast<float>((now_() - start_) * secondsPerTick_);
+}
 
-void FrameTimer::restart() { start_ = now_(); }
+void FrameTimer::restart() {
+    start_ = now_();
+}
 
 void reportFrameEnd(FrameTimer& timer, std::FILE* out) {
     ++frameCounter;
@@ -37,6 +41,8 @@ void reportFrameEnd(FrameTimer& timer, std::FILE* out) {
     timer.restart();
 }
 
-int32_t frameEndCount() { return frameCounter; }
+int32_t frameEndCount() {
+    return frameCounter;
+}
 
 }  // namespace app

@@ -12,14 +12,14 @@ using TickSource = int64_t (*)();
 int64_t monotonicNanoseconds();
 
 class FrameTimer {
-public:
+  public:
     explicit FrameTimer(TickSource now = monotonicNanoseconds, int64_t ticksPerSecond = 1000000000);
 
     // Seconds since the last start or restart, rounded to float.
     float elapsed() const;
     void restart();
 
-private:
+  private:
     TickSource now_;
     int64_t start_;
     double secondsPerTick_;

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     app::ShowPlatform platform;
     platform.makeAdapter = [windowed](std::string* why) {
         using platform::device::GlSurfaceKind;
-        return platform::device::makeGlAdapter(windowed ? GlSurfaceKind::Window : GlSurfaceKind::Headless, why);
+        return platform::device::makeGlAdapter(windowed ? GlSurfaceKind::Window : GlSurfaceKind::Headless,
+                                               why);
     };
     std::unique_ptr<platform::dialog::DialogView> view = platform::dialog::createGtkDialogView();
     platform.runDialog = [&view] {

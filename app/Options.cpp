@@ -45,10 +45,14 @@ bool parseMode(const std::string& text, RunOptions* out) {
 
 bool parseAspect(const std::string& text, float* out) {
     // The three monitor shapes of the setup dialog, as the float values it stores.
-    if (text == "4:3") *out = 4.0f / 3.0f;
-    else if (text == "16:10") *out = 1.6f;
-    else if (text == "16:9") *out = 16.0f / 9.0f;
-    else return false;
+    if (text == "4:3")
+        *out = 4.0f / 3.0f;
+    else if (text == "16:10")
+        *out = 1.6f;
+    else if (text == "16:9")
+        *out = 16.0f / 9.0f;
+    else
+        return false;
     return true;
 }
 
@@ -67,7 +71,8 @@ std::string usageText() {
            "  --data DIR          the folder with the show's data (default: the current folder)\n"
            "  --start SECONDS     start the show this far into the music\n"
            "  --end SECONDS       stop the show at this point of the music\n"
-           "  --capture OUT       render headless at a fixed frame rate into a video file (OUT.mp4, .mkv, .mov)\n"
+           "  --capture OUT       render headless at a fixed frame rate into a video file (OUT.mp4, .mkv, "
+           ".mov)\n"
            "                      with the music, or into numbered PNG frames when OUT is a folder\n"
            "  --fps N             frame rate of --capture (default 60)\n"
            "  --help              this text\n";

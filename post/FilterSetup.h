@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-
 namespace post {
 
 // Run once after the device exists and before the asset manifest: makes SpareTexture, the grids

@@ -9,7 +9,7 @@ namespace platform::audio {
 enum ChannelState : int { Stopped = 0, Playing = 1, Stalled = 2, Paused = 3 };
 
 class Channel {
-public:
+  public:
     virtual ~Channel() = default;
     virtual uint64_t position() const = 0;  // bytes of decoded audio played so far
     virtual uint64_t length() const = 0;    // bytes of decoded audio in the whole stream

@@ -15,14 +15,25 @@ namespace {
 
 std::vector<std::string> encoderArguments(const VideoSettings& s) {
     std::vector<std::string> args = {
-        "ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
-        "-f", "rawvideo", "-pix_fmt", "rgba",
-        "-s", std::to_string(s.width) + "x" + std::to_string(s.height),
-        "-r", std::to_string(s.framesPerSecond), "-i", "pipe:0",
+        "ffmpeg",
+        "-hide_banner",
+        "-loglevel",
+        "error",
+        "-y",
+        "-f",
+        "rawvideo",
+        "-pix_fmt",
+        "rgba",
+        "-s",
+        std::to_string(s.width) + "x" + std::to_string(s.height),
+        "-r",
+        std::to_string(s.framesPerSecond),
+        "-i",
+        "pipe:0",
     };
     if (!s.audioPath.empty()) {
-        args.insert(args.end(), {"-ss", std::to_string(s.audioStartSeconds), "-i", s.audioPath,
-                                 "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a", "192k", "-shortest"});
+        args.insert(args.end(), {"-ss", std::to_string(s.audioStartSeconds), "-i", s.audioPath, "-map", "0:v",
+                                 "-map", "1:a", "-c:a", "aac", "-b:a", "192k", "-shortest"});
     }
     args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p",
                              "-movflags", "+faststart", s.outputPath});

@@ -9,8 +9,8 @@
 namespace platform::capture {
 
 struct VideoSettings {
-    std::string outputPath;          // the video file to write (the container follows its extension)
-    uint32_t width = 0;              // frame size in pixels
+    std::string outputPath;  // the video file to write (the container follows its extension)
+    uint32_t width = 0;      // frame size in pixels
     uint32_t height = 0;
     uint32_t framesPerSecond = 60;
     std::string audioPath;           // music to mux in; empty for a silent video
@@ -21,7 +21,7 @@ struct VideoSettings {
 std::string encoderCommandLine(const VideoSettings& settings);
 
 class VideoEncoder {
-public:
+  public:
     VideoEncoder() = default;
     ~VideoEncoder();
     VideoEncoder(const VideoEncoder&) = delete;
@@ -36,10 +36,10 @@ public:
 
     uint64_t framesWritten() const { return framesWritten_; }
 
-private:
+  private:
     VideoSettings settings_;
-    pid_t child_ = -1;     // the encoder process while it runs
-    int pipe_ = -1;        // its standard input
+    pid_t child_ = -1;  // the encoder process while it runs
+    int pipe_ = -1;     // its standard input
     uint64_t framesWritten_ = 0;
 };
 

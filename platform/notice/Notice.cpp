@@ -23,16 +23,24 @@ void RecordingNoticeSink::show(const std::string& caption, const std::string& te
     notices.push_back({caption, text, icon});
 }
 
-void setNoticeSink(NoticeSink* sink) { currentSink = sink ? sink : &stderrSink; }
+void setNoticeSink(NoticeSink* sink) {
+    currentSink = sink ? sink : &stderrSink;
+}
 
-NoticeSink& noticeSink() { return *currentSink; }
+NoticeSink& noticeSink() {
+    return *currentSink;
+}
 
 void showNotice(const std::string& caption, const std::string& text, NoticeIcon icon) {
     currentSink->show(caption, text, icon);
 }
 
-ScopedNoticeRecorder::ScopedNoticeRecorder() : previous_(&noticeSink()) { setNoticeSink(this); }
+ScopedNoticeRecorder::ScopedNoticeRecorder() : previous_(&noticeSink()) {
+    setNoticeSink(this);
+}
 
-ScopedNoticeRecorder::~ScopedNoticeRecorder() { setNoticeSink(previous_); }
+ScopedNoticeRecorder::~ScopedNoticeRecorder() {
+    setNoticeSink(previous_);
+}
 
 }  // namespace platform

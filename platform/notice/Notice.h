@@ -10,20 +10,20 @@ enum class NoticeIcon { None, Warning };
 
 // Where notices go: a modal box in a window, standard error when headless, a list in tests.
 class NoticeSink {
-public:
+  public:
     virtual ~NoticeSink() = default;
     virtual void show(const std::string& caption, const std::string& text, NoticeIcon icon) = 0;
 };
 
 // Writes "caption: text" lines to standard error and never blocks.
 class StderrNoticeSink : public NoticeSink {
-public:
+  public:
     void show(const std::string& caption, const std::string& text, NoticeIcon icon) override;
 };
 
 // Keeps every notice in order, for tests.
 class RecordingNoticeSink : public NoticeSink {
-public:
+  public:
     struct Notice {
         std::string caption;
         std::string text;
@@ -42,13 +42,13 @@ void showNotice(const std::string& caption, const std::string& text, NoticeIcon 
 
 // Installs a recording sink for the lifetime of the object and restores the previous one after.
 class ScopedNoticeRecorder : public RecordingNoticeSink {
-public:
+  public:
     ScopedNoticeRecorder();
     ~ScopedNoticeRecorder() override;
     ScopedNoticeRecorder(const ScopedNoticeRecorder&) = delete;
     ScopedNoticeRecorder& operator=(const ScopedNoticeRecorder&) = delete;
 
-private:
+  private:
     NoticeSink* previous_;
 };
 

@@ -7,7 +7,9 @@ namespace platform::window {
 
 static_assert(SDLK_ESCAPE == keyEscape, "Escape keeps the key code the frame loop tests for");
 
-SdlEventSource::SdlEventSource() { started_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0; }
+SdlEventSource::SdlEventSource() {
+    started_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+}
 
 SdlEventSource::~SdlEventSource() {
     if (started_) SDL_QuitSubSystem(SDL_INIT_EVENTS);

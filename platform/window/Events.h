@@ -13,7 +13,7 @@ constexpr int keyEscape = 27;
 
 // Where the frame loop gets its events; tests feed their own.
 class EventSource {
-public:
+  public:
     virtual ~EventSource() = default;
     // The next waiting event; false when the queue is empty.
     virtual bool poll(InputEvent* event) = 0;
@@ -22,12 +22,12 @@ public:
 // Events of the program's window. Also turns Ctrl-C into a quit request, with or without a window,
 // so a headless run or a capture ends cleanly.
 class SdlEventSource : public EventSource {
-public:
+  public:
     SdlEventSource();
     ~SdlEventSource() override;
     bool poll(InputEvent* event) override;
 
-private:
+  private:
     bool started_ = false;
 };
 

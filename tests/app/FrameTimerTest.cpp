@@ -8,7 +8,9 @@
 namespace {
 
 int64_t fakeNow = 0;  // microseconds, advanced by the tests
-int64_t fakeClock() { return fakeNow; }
+int64_t fakeClock() {
+    return fakeNow;
+}
 
 std::string readAll(std::FILE* file) {
     std::rewind(file);

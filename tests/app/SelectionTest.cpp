@@ -17,9 +17,20 @@ TEST(Selection, TruncatesTowardZeroAndUnrepresentableValuesSelectTheDefault) {
         int expected;
     };
     const Case cases[] = {
-        {0.99f, 0}, {1.0f, 1},   {1.99f, 1},      {-0.5f, 0},      {6.0f, 6},   {5.5f, 5},
-        {-1.0f, -1}, {6.7f, 6},  {1.7f, 1},       {2.2f, 2},       {3e9f, 0},   {-3e9f, 0},
-        {-2147483648.0f, -2147483647 - 1},        {std::nanf(""), 0},
+        {0.99f, 0},
+        {1.0f, 1},
+        {1.99f, 1},
+        {-0.5f, 0},
+        {6.0f, 6},
+        {5.5f, 5},
+        {-1.0f, -1},
+        {6.7f, 6},
+        {1.7f, 1},
+        {2.2f, 2},
+        {3e9f, 0},
+        {-3e9f, 0},
+        {-2147483648.0f, -2147483647 - 1},
+        {std::nanf(""), 0},
         {std::numeric_limits<float>::infinity(), 0},
     };
     for (const Case& c : cases) EXPECT_EQ(app::selectorValue(c.value), c.expected) << c.value;
@@ -43,7 +54,8 @@ TEST(ShowTracks, BindsAllTracksInOrderAndMissingFilesEvaluateToZero) {
     EXPECT_EQ(tracks.smile, &device.getTrack("3_smile"));
     EXPECT_EQ(tracks.camRot, &device.getTrack("1_cam.rot"));
     for (int i = 0; i < app::showTrackCount; ++i)
-        EXPECT_EQ(device.createTrack(app::showTrackNames[i]), static_cast<uint32_t>(i)) << "requested in order";
+        EXPECT_EQ(device.createTrack(app::showTrackNames[i]), static_cast<uint32_t>(i))
+            << "requested in order";
     EXPECT_EQ(tracks.filter->getValue(100.5f), 0.0f);
 }
 

@@ -83,7 +83,8 @@ class RenderTextureGlTest : public ::testing::Test {
     }
 
     gfxtest::ScopedSettings settings{gfxtest::settingsFor(128, 96, true, Multisample4, 72)};
-    gfx::GraphicsDevice graphics{[](std::string* error) { return makeGlAdapter(GlSurfaceKind::Headless, error); }};
+    gfx::GraphicsDevice graphics{
+        [](std::string* error) { return makeGlAdapter(GlSurfaceKind::Headless, error); }};
     gl::GlDevice* glDevice = nullptr;
     Ref<VertexBuffer> vertices_;
     Ref<IndexBuffer> indices_;

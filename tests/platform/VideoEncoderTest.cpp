@@ -40,8 +40,10 @@ TEST(VideoEncoder, EncodesPipedFramesIntoAPlayableVideo) {
     ASSERT_TRUE(encoder.close(&error)) << error;
     EXPECT_EQ(encoder.framesWritten(), 15u);
 
-    std::string probe = run("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                            "stream=nb_read_frames,width,height -of csv=p=0 '" + path + "'");
+    std::string probe =
+        run("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+            "stream=nb_read_frames,width,height -of csv=p=0 '" +
+            path + "'");
     EXPECT_EQ(probe, "64,36,15\n");
 }
 

@@ -91,7 +91,8 @@ class PostGlFixture : public testing::Test {
     gfxtest::ScopedSettings settings{gfxtest::settingsFor(Width, Height, true, Multisample4, Band)};
     ScopedDataFolder dataFolder;
     platform::ScopedNoticeRecorder notices;
-    gfx::GraphicsDevice graphics{[](std::string* error) { return makeGlAdapter(GlSurfaceKind::Headless, error); }};
+    gfx::GraphicsDevice graphics{
+        [](std::string* error) { return makeGlAdapter(GlSurfaceKind::Headless, error); }};
     gl::GlDevice* glDevice = nullptr;
     Pixels screen;
 

@@ -147,7 +147,8 @@ int run(const Options& options) {
                      std::strerror(errno));
         return 1;
     }
-    gfx::GraphicsDevice graphics([](std::string* error) { return makeGlAdapter(GlSurfaceKind::Headless, error); });
+    gfx::GraphicsDevice graphics(
+        [](std::string* error) { return makeGlAdapter(GlSurfaceKind::Headless, error); });
     if (!graphics.createWindowAndDevice()) {
         std::fprintf(stderr, "filtershots: no headless GL device\n");
         return 1;

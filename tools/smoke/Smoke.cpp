@@ -187,7 +187,8 @@ int main(int argc, char** argv) {
     settings.multisampleType = Multisample4;
     app::computeRenderSize(settings);
 
-    gfx::GraphicsDevice graphics([](std::string* error) { return makeGlAdapter(GlSurfaceKind::Headless, error); });
+    gfx::GraphicsDevice graphics(
+        [](std::string* error) { return makeGlAdapter(GlSurfaceKind::Headless, error); });
     if (!graphics.createWindowAndDevice()) {
         std::fprintf(stderr, "smoke: no device, nothing drawn\n");
         return 1;
