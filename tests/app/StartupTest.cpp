@@ -164,6 +164,9 @@ struct FailureCase {
     bool loadingComplete;
 };
 
+// Test names and failure messages show the case by its name, not as raw bytes.
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class StartupFailureTest : public StartupTest, public testing::WithParamInterface<FailureCase> {};
 
 const FailureCase kFailures[] = {

@@ -179,6 +179,8 @@ struct DeviceFailure {
     bool declaration, indexBuffer, vertexBuffer;
 };
 
+void PrintTo(const DeviceFailure& failure, std::ostream* os) { *os << failure.call; }
+
 class MeshDeviceFailure : public MeshTest, public testing::WithParamInterface<DeviceFailure> {};
 
 TEST_P(MeshDeviceFailure, IsReportedAndLeavesWhatWasMade) {

@@ -26,6 +26,10 @@ struct ValueCase {
     float expected;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    *os << "kind " << c.kind << " at " << c.time << " gives " << c.expected;
+}
+
 class TwoKeyTrack : public testing::TestWithParam<ValueCase> {};
 
 TEST_P(TwoKeyTrack, GivesExactValue) {
