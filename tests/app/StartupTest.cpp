@@ -165,7 +165,9 @@ struct FailureCase {
 };
 
 // Test names and failure messages show the case by its name, not as raw bytes.
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StartupFailureTest : public StartupTest, public testing::WithParamInterface<FailureCase> {};
 

@@ -85,7 +85,9 @@ struct BadFile {
     const char* problem;  // a fragment of the reason given
 };
 
-void PrintTo(const BadFile& file, std::ostream* os) { *os << file.name; }
+void PrintTo(const BadFile& file, std::ostream* os) {
+    *os << file.name;
+}
 
 class MeshFileFaults : public testing::TestWithParam<BadFile> {};
 

@@ -179,7 +179,9 @@ struct DeviceFailure {
     bool declaration, indexBuffer, vertexBuffer;
 };
 
-void PrintTo(const DeviceFailure& failure, std::ostream* os) { *os << failure.call; }
+void PrintTo(const DeviceFailure& failure, std::ostream* os) {
+    *os << failure.call;
+}
 
 class MeshDeviceFailure : public MeshTest, public testing::WithParamInterface<DeviceFailure> {};
 
