@@ -151,15 +151,8 @@ Result RecordingDevice::createRenderTarget(uint32_t width, uint32_t height, Form
                                            bool lockable, Surface** out) {
     std::string entry =
         line("createRenderTarget", width, height, format, multisample, multisampleQuality, lockable ? 1 : 0);
-    Result planned = begin("createRenderTarget");
-    if (out) *out = nullptr;
-    if (failed(planned)) RECORD_FAILURE(entry, planned);
     bool formatOk = format == FormatA8R8G8B8 || format == FormatX8R8G8B8;
-    if (!out || width == 0 || height == 0 || !formatOk) RECORD_FAILURE(entry, ResultInvalidCall);
-    auto* surface = new RecordingSurface(this, width, height, format, multisample, nullptr);
-    record(entry + " -> " + surface->logName());
-    *out = surface;
-    return ResultOk;
+    return createSurface("createRenderTarget", entry, formatOk, width, height, format, multisample, out);
 }
 
 Result RecordingDevice::createDepthStencilSurface(uint32_t width, uint32_t height, Format format,
@@ -167,10 +160,17 @@ Result RecordingDevice::createDepthStencilSurface(uint32_t width, uint32_t heigh
                                                   bool discard, Surface** out) {
     std::string entry = line("createDepthStencilSurface", width, height, format, multisample,
                              multisampleQuality, discard ? 1 : 0);
-    Result planned = begin("createDepthStencilSurface");
+    bool formatOk = format == FormatD24S8 || format == FormatD24X8;
+    return createSurface("createDepthStencilSurface", entry, formatOk, width, height, format, multisample,
+                         out);
+}
+
+Result RecordingDevice::createSurface(const char* call, const std::string& entry, bool formatOk,
+                                      uint32_t width, uint32_t height, Format format,
+                                      MultisampleType multisample, Surface** out) {
+    Result planned = begin(call);
     if (out) *out = nullptr;
     if (failed(planned)) RECORD_FAILURE(entry, planned);
-    bool formatOk = format == FormatD24S8 || format == FormatD24X8;
     if (!out || width == 0 || height == 0 || !formatOk) RECORD_FAILURE(entry, ResultInvalidCall);
     auto* surface = new RecordingSurface(this, width, height, format, multisample, nullptr);
     record(entry + " -> " + surface->logName());

@@ -86,6 +86,9 @@ class RecordingDevice : public Device {
     // Logs a call and returns the failure planned for it, if any.
     Result begin(const std::string& call);
     void record(const std::string& entry) { log_->add(entry); }
+    // The shared steps of the two surface creations: the planned failure, the checks, the fake surface.
+    Result createSurface(const char* call, const std::string& entry, bool formatOk, uint32_t width,
+                         uint32_t height, Format format, MultisampleType multisample, Surface** out);
 
     Adapter* adapter_;
     CallLog* log_;
