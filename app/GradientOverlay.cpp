@@ -1,8 +1,8 @@
 // Gradient overlays: full-screen layers of the "texture" scene effect over the back buffer.
 #include "app/GradientOverlay.h"
 
-#include "app/DisplaySettings.h"
 #include "app/Selection.h"
+#include "core/DisplaySettings.h"
 #include "gfx/DeviceGlobals.h"
 #include "math/Matrix.h"
 #include "post/FilterGlobals.h"
@@ -26,8 +26,8 @@ void gradientLayer(unsigned src, unsigned dest, const char* texture, float inv, 
     // and beginPass and endPass report the missing effect again.
     if (platform::effect::Effect* effect = resources::SceneEffects.current()) {
         math::Matrix projection;
-        math::orthoProjection(projection, static_cast<float>(DisplaySettings.screenWidth),
-                              static_cast<float>(DisplaySettings.screenHeight));
+        math::orthoProjection(projection, static_cast<float>(core::DisplaySettings.screenWidth),
+                              static_cast<float>(core::DisplaySettings.screenHeight));
         effect->setMatrix("matWorldViewProjection", projection.data());
         effect->setTexture("tex0", resources::textureStack.find(texture));
         effect->setFloat("inv", inv);

@@ -19,7 +19,8 @@ const MultisampleRow multisampleRows[9] = {
     {"16x Multisampling", device::Multisample16},
 };
 
-const AspectRow aspectRows[3] = {{"4:3", aspect4by3}, {"16:10", aspect16by10}, {"16:9", aspect16by9}};
+const AspectRow aspectRows[3] = {
+    {"4:3", core::aspect4by3}, {"16:10", core::aspect16by10}, {"16:9", core::aspect16by9}};
 
 SetupDialog::SetupDialog(device::Adapter& adapter, std::FILE* out) : adapter_(adapter), out_(out) {}
 
@@ -73,7 +74,7 @@ dialog::DialogContent SetupDialog::open() {
 }
 
 SetupDialog::Outcome SetupDialog::finish(const dialog::DialogAnswer& answer,
-                                         DisplaySettingsRecord& settings) {
+                                         core::DisplaySettingsRecord& settings) {
     if (answer.button == dialog::DialogButton::Exit) return Outcome::Exit;
     if (answer.button == dialog::DialogButton::Close) return Outcome::Closed;
 
@@ -100,7 +101,7 @@ SetupDialog::Outcome SetupDialog::finish(const dialog::DialogAnswer& answer,
 }
 
 SetupResult runSetupDialog(device::Adapter& adapter, dialog::DialogView& view,
-                           DisplaySettingsRecord& settings, std::FILE* out) {
+                           core::DisplaySettingsRecord& settings, std::FILE* out) {
     SetupDialog model(adapter, out);
     dialog::DialogContent content = model.open();
     dialog::DialogAnswer answer;
@@ -111,8 +112,8 @@ SetupResult runSetupDialog(device::Adapter& adapter, dialog::DialogView& view,
     }
     switch (model.finish(answer, settings)) {
         case SetupDialog::Outcome::Run:
-            computeRenderSize(settings);
-            writeSettingsLog(settings, "lol.txt", out);
+            core::computeRenderSize(settings);
+            core::writeSettingsLog(settings, "lol.txt", out);
             return SetupResult::Run;
         case SetupDialog::Outcome::Exit:
             std::fprintf(out, "hooo");

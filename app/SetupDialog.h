@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/DisplaySettings.h"
+#include "core/DisplaySettings.h"
 #include "platform/device/Adapter.h"
 #include "platform/dialog/DialogView.h"
 
@@ -37,7 +37,7 @@ class SetupDialog {
     enum class Outcome { Run, Exit, Closed, NoMode };
     // Applies how the dialog was left. Run stores the choices in `settings`; a Run with no mode line
     // selected (or a mode the adapter no longer has) stores nothing and gives NoMode.
-    Outcome finish(const platform::dialog::DialogAnswer& answer, DisplaySettingsRecord& settings);
+    Outcome finish(const platform::dialog::DialogAnswer& answer, core::DisplaySettingsRecord& settings);
 
     // Entry k is the adapter's mode index of mode line k. Grows with the list: an adapter with more
     // than 200 usable modes lists them all.
@@ -61,6 +61,7 @@ enum class SetupResult {
 // the log (standard output and "lol.txt"). Exit writes "hooo". The close box ends the process at once
 // with exit code 0.
 SetupResult runSetupDialog(platform::device::Adapter& adapter, platform::dialog::DialogView& view,
-                           DisplaySettingsRecord& settings = DisplaySettings, std::FILE* out = stdout);
+                           core::DisplaySettingsRecord& settings = core::DisplaySettings,
+                           std::FILE* out = stdout);
 
 }  // namespace app

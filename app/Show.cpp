@@ -9,9 +9,9 @@
 #include <stdexcept>
 
 #include "app/Capture.h"
-#include "app/DisplaySettings.h"
 #include "app/FrameLoop.h"
 #include "app/ShowTracks.h"
+#include "core/DisplaySettings.h"
 #include "gfx/DeviceGlobals.h"
 #include "platform/audio/Audio.h"
 #include "platform/notice/Notice.h"
@@ -50,18 +50,19 @@ uint64_t captureFramePosition(const platform::audio::MusicStream& stream, long f
 }  // namespace
 
 void applyOptionSettings(const RunOptions& options) {
-    DisplaySettings = DisplaySettingsRecord{};
-    DisplaySettings.screenWidth = options.width;
-    DisplaySettings.screenHeight = options.height;
-    DisplaySettings.refreshRate = options.refreshRate;
-    DisplaySettings.aspect = options.aspect;
+    core::DisplaySettings = core::DisplaySettingsRecord{};
+    core::DisplaySettings.screenWidth = options.width;
+    core::DisplaySettings.screenHeight = options.height;
+    core::DisplaySettings.refreshRate = options.refreshRate;
+    core::DisplaySettings.aspect = options.aspect;
     // Headless there is no screen to fill, but the full-screen choice still sets the band: the monitor's
     // aspect letterboxes a captured 4:3 picture as it would on that monitor.
-    DisplaySettings.fullScreen = options.fullScreen;
-    DisplaySettings.vsync = true;
-    DisplaySettings.multisampleType = static_cast<platform::device::MultisampleType>(options.multisample);
-    computeRenderSize(DisplaySettings);
-    writeSettingsLog(DisplaySettings);
+    core::DisplaySettings.fullScreen = options.fullScreen;
+    core::DisplaySettings.vsync = true;
+    core::DisplaySettings.multisampleType =
+        static_cast<platform::device::MultisampleType>(options.multisample);
+    core::computeRenderSize(core::DisplaySettings);
+    core::writeSettingsLog(core::DisplaySettings);
 }
 
 int runShow(const RunOptions& options, ShowPlatform& platform) {
@@ -139,8 +140,9 @@ int runShow(const RunOptions& options, ShowPlatform& platform) {
                 1L,
                 static_cast<long>(std::ceil((end - options.startSeconds) * options.framesPerSecond - 1e-6)));
             std::string error;
-            if (!capture.open(options.capturePath, DisplaySettings.screenWidth, DisplaySettings.screenHeight,
-                              options.framesPerSecond, musicFile, options.startSeconds, end, &error))
+            if (!capture.open(options.capturePath, core::DisplaySettings.screenWidth,
+                              core::DisplaySettings.screenHeight, options.framesPerSecond, musicFile,
+                              options.startSeconds, end, &error))
                 throw std::runtime_error(error);
         }
         music.setPosition(startFrame * platform::audio::MusicStream::bytesPerFrame);

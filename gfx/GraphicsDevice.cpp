@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/DisplaySettings.h"
+#include "core/DisplaySettings.h"
 #include "gfx/DeviceGlobals.h"
 #include "platform/notice/Notice.h"
 
@@ -26,7 +26,7 @@ void writeCause(const char* caption, const std::string& cause) {
 
 }  // namespace
 
-GraphicsDevice::GraphicsDevice(const AdapterFactory& makeAdapter, app::TickSource now) : frameTimer_(now) {
+GraphicsDevice::GraphicsDevice(const AdapterFactory& makeAdapter, core::TickSource now) : frameTimer_(now) {
     std::string error;
     adapter = makeAdapter ? makeAdapter(&error) : nullptr;
     if (!adapter) {
@@ -43,7 +43,7 @@ GraphicsDevice::~GraphicsDevice() {
 bool GraphicsDevice::createWindowAndDevice() {
     // The missing adapter has been shown when the holder was built; there is nothing to make a window with.
     if (!adapter) return false;
-    const app::DisplaySettingsRecord& settings = app::DisplaySettings;
+    const core::DisplaySettingsRecord& settings = core::DisplaySettings;
 
     Result window = adapter->createWindow("BIG", 0, 0, settings.screenWidth, settings.screenHeight);
     // The cursor is hidden for a full-screen run whether or not the window opened, and never shown again.
@@ -103,7 +103,7 @@ void GraphicsDevice::release() {
 }
 
 void GraphicsDevice::endFrame() {
-    app::reportFrameEnd(frameTimer_);
+    core::reportFrameEnd(frameTimer_);
 }
 
 }  // namespace gfx

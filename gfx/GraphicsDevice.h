@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/FrameTimer.h"
+#include "core/FrameTimer.h"
 #include "platform/device/Adapter.h"
 #include "platform/device/Resource.h"
 
@@ -20,7 +20,7 @@ using AdapterFactory = std::function<platform::device::Adapter*(std::string* err
 class GraphicsDevice {
   public:
     explicit GraphicsDevice(const AdapterFactory& makeAdapter,
-                            app::TickSource now = app::monotonicNanoseconds);
+                            core::TickSource now = core::monotonicNanoseconds);
     ~GraphicsDevice();
 
     GraphicsDevice(const GraphicsDevice&) = delete;
@@ -41,10 +41,10 @@ class GraphicsDevice {
     void endFrame();
 
     platform::device::Surface* depthStencil() const { return depthStencil_; }
-    app::FrameTimer& frameTimer() { return frameTimer_; }
+    core::FrameTimer& frameTimer() { return frameTimer_; }
 
   private:
-    app::FrameTimer frameTimer_;
+    core::FrameTimer frameTimer_;
     platform::device::Surface* depthStencil_ = nullptr;
 };
 

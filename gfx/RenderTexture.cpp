@@ -1,7 +1,7 @@
 // Render textures: creation, the begin/end pair that redirects drawing, the resolve, and release.
 #include "gfx/RenderTexture.h"
 
-#include "app/DisplaySettings.h"
+#include "core/DisplaySettings.h"
 #include "gfx/DeviceGlobals.h"
 #include "platform/notice/Notice.h"
 
@@ -15,7 +15,7 @@ void RenderTexture::fail(const char* caption, const char* text) {
 }
 
 void RenderTexture::create(float widthFactor, float heightFactor, bool multisampled, Format format) {
-    const app::DisplaySettingsRecord& settings = app::DisplaySettings;
+    const core::DisplaySettingsRecord& settings = core::DisplaySettings;
     // Formed in float and truncated: 945 x 0.5 gives 472.
     int32_t w = static_cast<int32_t>(static_cast<float>(settings.renderWidth) * widthFactor);
     int32_t h = static_cast<int32_t>(static_cast<float>(settings.renderHeight) * heightFactor);
@@ -35,7 +35,7 @@ void RenderTexture::createSized(int32_t w, int32_t h, bool ms, Format format) {
         return;
     }
     if (multisampled) {
-        MultisampleType type = app::DisplaySettings.multisampleType;
+        MultisampleType type = core::DisplaySettings.multisampleType;
         if (failed(device->createDepthStencilSurface(w, h, FormatD24S8, type, 0, true, &depthStencil))) {
             fail("RenderTexture", "CreateDepthStencil (ms)");
             return;

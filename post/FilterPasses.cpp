@@ -2,7 +2,7 @@
 // frame around a pass that ends on the back buffer.
 #include "post/FilterPasses.h"
 
-#include "app/DisplaySettings.h"
+#include "core/DisplaySettings.h"
 #include "gfx/DeviceGlobals.h"
 #include "math/Matrix.h"
 #include "post/FilterGlobals.h"
@@ -46,8 +46,8 @@ void filterDraw(const char* effectName, uint32_t pass, bool output, SetParameter
     Effect* effect = FilterEffects.current();
     if (effect) {
         math::Matrix projection;
-        math::orthoProjection(projection, float(app::DisplaySettings.screenWidth),
-                              float(app::DisplaySettings.screenHeight));
+        math::orthoProjection(projection, float(core::DisplaySettings.screenWidth),
+                              float(core::DisplaySettings.screenHeight));
         effect->setMatrix("matProjection", projection.data());
         set(*effect);
     }
@@ -65,8 +65,8 @@ void blurDraw(uint32_t pass, bool output, Texture* sharp, Texture* blurred, floa
 
 // One band pixel in texture space, for the passes that end on the back buffer.
 void setBandPixel(Effect& e) {
-    const float offset[2] = {1.0f / float(app::DisplaySettings.renderWidth),
-                             1.0f / float(app::DisplaySettings.renderHeight)};
+    const float offset[2] = {1.0f / float(core::DisplaySettings.renderWidth),
+                             1.0f / float(core::DisplaySettings.renderHeight)};
     e.setFloatArray("offset", offset, 2);
 }
 

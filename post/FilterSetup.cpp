@@ -1,7 +1,7 @@
 // InitFilters and its release, the edge strip and the cleared scene.
 #include "post/FilterSetup.h"
 
-#include "app/DisplaySettings.h"
+#include "core/DisplaySettings.h"
 #include "gfx/DeviceGlobals.h"
 #include "math/Matrix.h"
 #include "post/FilterGlobals.h"
@@ -32,7 +32,7 @@ const char* const kFilterEffectList[] = {
 }  // namespace
 
 void InitFilters() {
-    const app::DisplaySettingsRecord& settings = app::DisplaySettings;
+    const core::DisplaySettingsRecord& settings = core::DisplaySettings;
     const float screenWidth = float(settings.screenWidth);
     const float screenHeight = float(settings.screenHeight);
     const float renderWidth = float(settings.renderWidth);
@@ -76,8 +76,8 @@ void ReleaseFilters() {
 
 void EdgeStripPass() {
     math::Matrix projection;
-    math::orthoProjection(projection, float(app::DisplaySettings.screenWidth),
-                          float(app::DisplaySettings.screenHeight));
+    math::orthoProjection(projection, float(core::DisplaySettings.screenWidth),
+                          float(core::DisplaySettings.screenHeight));
     FilterEffects.select("color");
     platform::effect::Effect* effect = FilterEffects.current();
     if (effect) effect->setMatrix("matProjection", projection.data());

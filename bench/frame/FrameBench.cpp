@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/DisplaySettings.h"
+#include "core/DisplaySettings.h"
 #include "gfx/DeviceGlobals.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/device/gl/GlAdapter.h"
@@ -48,11 +48,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    app::DisplaySettings.screenWidth = width;
-    app::DisplaySettings.screenHeight = height;
-    app::DisplaySettings.refreshRate = 60;
-    app::DisplaySettings.aspect = app::aspect16by9;
-    computeRenderSize(app::DisplaySettings);
+    core::DisplaySettings.screenWidth = width;
+    core::DisplaySettings.screenHeight = height;
+    core::DisplaySettings.refreshRate = 60;
+    core::DisplaySettings.aspect = core::aspect16by9;
+    computeRenderSize(core::DisplaySettings);
 
     gfx::GraphicsDevice graphics([](std::string* error) {
         return platform::device::makeGlAdapter(platform::device::GlSurfaceKind::Headless, error);

@@ -59,7 +59,7 @@ const std::string& shortMusic() {
 // recording adapter and the settings restored afterwards.
 class StartupTest : public testing::Test {
   public:
-    StartupTest() : settings(app::DisplaySettings) {
+    StartupTest() : settings(core::DisplaySettings) {
         folder = fs::temp_directory_path() / ("show_startup_" + std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "brumvale");

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         adapter = device::Ref<device::Adapter>(device::createRecordingAdapter());
     }
     auto view = platform::dialog::createGtkDialogView();
-    app::DisplaySettingsRecord settings;
+    core::DisplaySettingsRecord settings;
     app::SetupResult result = app::runSetupDialog(*adapter, *view, settings);
     std::printf("\nresult %d\n", static_cast<int>(result));
     return result == app::SetupResult::Unavailable ? 1 : 0;

@@ -137,7 +137,7 @@ TEST(SetupDialog, MoreThan200ModesAreAllListed) {
     EXPECT_EQ(model.modeTable().back(), 259);
 
     dialog::DialogAnswer answer{dialog::DialogButton::Run, 259, 0, 0, true, true};
-    app::DisplaySettingsRecord settings;
+    core::DisplaySettingsRecord settings;
     ASSERT_EQ(model.finish(answer, settings), SetupDialog::Outcome::Run);
     EXPECT_EQ(settings.screenWidth, 899u);
 }
@@ -197,14 +197,14 @@ TEST(SetupDialog, RunStoresTheChosenModeTicksAspectAndSamples) {
     model.open();
 
     dialog::DialogAnswer answer{dialog::DialogButton::Run, 2, 1, 2, true, false};
-    app::DisplaySettingsRecord settings;
+    core::DisplaySettingsRecord settings;
     ASSERT_EQ(model.finish(answer, settings), SetupDialog::Outcome::Run);
     EXPECT_EQ(settings.screenWidth, 800u);
     EXPECT_EQ(settings.screenHeight, 600u);
     EXPECT_EQ(settings.refreshRate, 75u);
     EXPECT_TRUE(settings.fullScreen);
     EXPECT_FALSE(settings.vsync);
-    EXPECT_EQ(settings.aspect, app::aspect16by9);
+    EXPECT_EQ(settings.aspect, core::aspect16by9);
     EXPECT_EQ(settings.multisampleType, device::Multisample2);
     EXPECT_EQ(out.text(),
               " 0 = 1 -> 1\n 1 = 2 -> 2\n 2 = 3 -> 3\n 3 = 4 -> 4\ndismode to udse = 3   off = 2  4\n");
@@ -212,7 +212,7 @@ TEST(SetupDialog, RunStoresTheChosenModeTicksAspectAndSamples) {
     // An empty or unselected list falls back to its first row; no mode line means nothing to run.
     dialog::DialogAnswer unselected{dialog::DialogButton::Run, 0, -1, -1, false, false};
     ASSERT_EQ(model.finish(unselected, settings), SetupDialog::Outcome::Run);
-    EXPECT_EQ(settings.aspect, app::aspect4by3);
+    EXPECT_EQ(settings.aspect, core::aspect4by3);
     EXPECT_EQ(settings.multisampleType, device::MultisampleNone);
     for (int line : {-1, 4}) {
         dialog::DialogAnswer noMode{dialog::DialogButton::Run, line, 0, 0, true, true};
@@ -266,7 +266,7 @@ class RunSetupDialog : public testing::Test {
 TEST_F(RunSetupDialog, RunFillsTheSettingsAndWritesTheLog) {
     // The default fake adapter: 640x480, 800x600, 1024x768, 1280x720, 1920x1080; a 1920x1080 desktop.
     ScriptedView view({dialog::DialogButton::Run, 2, 2, 0, true, true});
-    app::DisplaySettingsRecord settings;
+    core::DisplaySettingsRecord settings;
     ASSERT_EQ(app::runSetupDialog(*adapter, view, settings, out.file()), app::SetupResult::Run);
     EXPECT_EQ(view.shown.modeSelection, 1);
     EXPECT_EQ(view.shown.aspectSelection, 2);
@@ -287,7 +287,7 @@ TEST_F(RunSetupDialog, RunFillsTheSettingsAndWritesTheLog) {
 
 TEST_F(RunSetupDialog, ExitWritesHoooAndChangesNothing) {
     ScriptedView view({dialog::DialogButton::Exit, 1, 0, 0, true, true});
-    app::DisplaySettingsRecord settings;
+    core::DisplaySettingsRecord settings;
     EXPECT_EQ(app::runSetupDialog(*adapter, view, settings, out.file()), app::SetupResult::Exit);
     EXPECT_EQ(out.text().substr(out.text().size() - 4), "hooo");
     EXPECT_EQ(settings.screenWidth, 0u);
@@ -298,7 +298,7 @@ TEST_F(RunSetupDialog, RunWithNoModeToChooseEndsLikeExitWithAReason) {
     adapter->config().modes.clear();
     platform::ScopedNoticeRecorder notices;
     ScriptedView view({dialog::DialogButton::Run, -1, -1, -1, true, true});
-    app::DisplaySettingsRecord settings;
+    core::DisplaySettingsRecord settings;
     testing::internal::CaptureStderr();
     EXPECT_EQ(app::runSetupDialog(*adapter, view, settings, out.file()), app::SetupResult::Exit);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no display mode"), std::string::npos);
@@ -308,7 +308,7 @@ TEST_F(RunSetupDialog, RunWithNoModeToChooseEndsLikeExitWithAReason) {
 
 TEST_F(RunSetupDialog, ADialogThatCannotBeShownIsReportedAsUnavailable) {
     ScriptedView view({}, false);
-    app::DisplaySettingsRecord settings;
+    core::DisplaySettingsRecord settings;
     testing::internal::CaptureStderr();
     EXPECT_EQ(app::runSetupDialog(*adapter, view, settings, out.file()), app::SetupResult::Unavailable);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -318,7 +318,7 @@ TEST_F(RunSetupDialog, ADialogThatCannotBeShownIsReportedAsUnavailable) {
 
 TEST_F(RunSetupDialog, CloseBoxEndsTheProcessWithZero) {
     ScriptedView view({dialog::DialogButton::Close, 1, 0, 0, true, true});
-    app::DisplaySettingsRecord settings;
+    core::DisplaySettingsRecord settings;
     EXPECT_EXIT(app::runSetupDialog(*adapter, view, settings, out.file()), testing::ExitedWithCode(0), "");
 }
 

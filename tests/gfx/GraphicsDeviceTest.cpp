@@ -35,7 +35,7 @@ TEST(GraphicsDevice, WindowedRunMakesWindowDeviceAndDepthInOrder) {
 }
 
 TEST(GraphicsDevice, FullScreenHidesTheCursorAndIgnoresRefreshAndVsync) {
-    app::DisplaySettingsRecord chosen = settingsFor(1280, 1024, true, Multisample4, 768);
+    core::DisplaySettingsRecord chosen = settingsFor(1280, 1024, true, Multisample4, 768);
     chosen.refreshRate = 75;
     chosen.vsync = false;
     ScopedSettings settings(chosen);

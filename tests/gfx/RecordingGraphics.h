@@ -1,7 +1,7 @@
 // A GraphicsDevice on the recording back end, with the display settings a test chooses.
 #pragma once
 
-#include "app/DisplaySettings.h"
+#include "core/DisplaySettings.h"
 #include "gfx/DeviceGlobals.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/device/recording/RecordingAdapter.h"
@@ -11,17 +11,17 @@ namespace gfxtest {
 
 // Sets the global display settings for one test and restores them after.
 struct ScopedSettings {
-    explicit ScopedSettings(const app::DisplaySettingsRecord& settings) : saved(app::DisplaySettings) {
-        app::DisplaySettings = settings;
+    explicit ScopedSettings(const core::DisplaySettingsRecord& settings) : saved(core::DisplaySettings) {
+        core::DisplaySettings = settings;
     }
-    ~ScopedSettings() { app::DisplaySettings = saved; }
-    app::DisplaySettingsRecord saved;
+    ~ScopedSettings() { core::DisplaySettings = saved; }
+    core::DisplaySettingsRecord saved;
 };
 
-inline app::DisplaySettingsRecord settingsFor(uint32_t screenWidth, uint32_t screenHeight, bool fullScreen,
+inline core::DisplaySettingsRecord settingsFor(uint32_t screenWidth, uint32_t screenHeight, bool fullScreen,
                                               platform::device::MultisampleType multisample,
                                               uint32_t renderHeight) {
-    app::DisplaySettingsRecord s;
+    core::DisplaySettingsRecord s;
     s.screenWidth = screenWidth;
     s.screenHeight = screenHeight;
     s.refreshRate = 60;

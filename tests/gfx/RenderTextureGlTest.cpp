@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/DisplaySettings.h"
+#include "core/DisplaySettings.h"
 #include "gfx/DeviceGlobals.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/RenderTexture.h"

@@ -77,7 +77,7 @@ TEST_F(RenderTextureTest, MultisampledTargetIsCreatedDrawnAndResolvedInOrder) {
 }
 
 TEST_F(RenderTextureTest, MultisampledFlagWithNoMultisamplingStillDrawsThroughItsOwnSurface) {
-    app::DisplaySettings.multisampleType = MultisampleNone;  // "No Multisampling" chosen
+    core::DisplaySettings.multisampleType = MultisampleNone;  // "No Multisampling" chosen
     gfx::RenderTexture target;
     target.createSized(64, 32, true, FormatX8R8G8B8);
     target.begin();

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/DisplaySettings.h"
+#include "core/DisplaySettings.h"
 #include "gfx/DeviceGlobals.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/device/gl/GlAdapter.h"
@@ -119,7 +119,7 @@ int run(const Options& options) {
         return 1;
     }
 
-    app::DisplaySettingsRecord& s = app::DisplaySettings;
+    core::DisplaySettingsRecord& s = core::DisplaySettings;
     s.screenWidth = options.screenWidth;
     s.screenHeight = options.screenHeight;
     s.fullScreen = true;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DisplaySettings.h"
+#include "core/DisplaySettings.h"
 #include "gfx/DeviceGlobals.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/RenderTexture.h"
@@ -178,14 +178,14 @@ int main(int argc, char** argv) {
     const char* output = argc > 1 ? argv[1] : "smoke.png";
 
     // A 4:3 screen in full screen: the 16:9 picture band is 1024 x 576 with bars of 96 above and below.
-    app::DisplaySettingsRecord& settings = app::DisplaySettings;
+    core::DisplaySettingsRecord& settings = core::DisplaySettings;
     settings.screenWidth = 1024;
     settings.screenHeight = 768;
     settings.refreshRate = 60;
-    settings.aspect = app::aspect4by3;
+    settings.aspect = core::aspect4by3;
     settings.fullScreen = true;
     settings.multisampleType = Multisample4;
-    app::computeRenderSize(settings);
+    core::computeRenderSize(settings);
 
     gfx::GraphicsDevice graphics(
         [](std::string* error) { return makeGlAdapter(GlSurfaceKind::Headless, error); });

@@ -1,4 +1,4 @@
-#include "app/FrameTimer.h"
+#include "core/FrameTimer.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ std::string readAll(std::FILE* file) {
 
 TEST(FrameTimer, ElapsedIsSecondsSinceRestart) {
     fakeNow = 5000;
-    app::FrameTimer timer(fakeClock, 1000000);
+    core::FrameTimer timer(fakeClock, 1000000);
     fakeNow += 250000;
     EXPECT_FLOAT_EQ(timer.elapsed(), 0.25f);
     EXPECT_FLOAT_EQ(timer.elapsed(), 0.25f);  // reading does not restart
@@ -32,25 +32,25 @@ TEST(FrameTimer, ElapsedIsSecondsSinceRestart) {
 
 TEST(FrameTimer, EveryHundredthFrameEndReportsThatFrameAlone) {
     fakeNow = 0;
-    app::FrameTimer timer(fakeClock, 1000000);
+    core::FrameTimer timer(fakeClock, 1000000);
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
 
     // Bring the program-wide count to just before a multiple of 100.
-    while ((app::frameEndCount() + 1) % 100 != 0) {
+    while ((core::frameEndCount() + 1) % 100 != 0) {
         fakeNow += 1000;
-        app::reportFrameEnd(timer, out);
+        core::reportFrameEnd(timer, out);
     }
     EXPECT_EQ(readAll(out), "") << "frames before the hundredth write nothing";
 
     fakeNow += 16000;  // the hundredth frame takes 16 ms; elapsed() is a float, hence 62.499997
-    app::reportFrameEnd(timer, out);
+    core::reportFrameEnd(timer, out);
     EXPECT_EQ(readAll(out), "fps = 62.499997  time = 0.016000\n");
 
-    for (int i = 0; i < 99; ++i) app::reportFrameEnd(timer, out);
+    for (int i = 0; i < 99; ++i) core::reportFrameEnd(timer, out);
     EXPECT_EQ(readAll(out), "fps = 62.499997  time = 0.016000\n");
     fakeNow += 20000;
-    app::reportFrameEnd(timer, out);
+    core::reportFrameEnd(timer, out);
     EXPECT_EQ(readAll(out), "fps = 62.499997  time = 0.016000\nfps = 50.000001  time = 0.020000\n");
     std::fclose(out);
 }

@@ -1,4 +1,4 @@
-#include "app/DisplaySettings.h"
+#include "core/DisplaySettings.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using app::DisplaySettingsRecord;
+using core::DisplaySettingsRecord;
 
 struct BandCase {
     uint32_t width, height;
@@ -19,16 +19,16 @@ struct BandCase {
 
 TEST(DisplaySettings, RenderSizeAndLetterboxOffset) {
     const BandCase cases[] = {
-        {1920, 1080, true, app::aspect16by9, 1080, 0},
-        {1024, 768, true, app::aspect4by3, 576, 96},
-        {1280, 1024, true, app::aspect4by3, 768, 128},
-        {1680, 1050, true, app::aspect16by10, 945, 52},
-        {1280, 1024, true, app::aspect16by10, 921, 51},
-        {1024, 768, false, app::aspect16by9, 576, 96},  // windowed: from the width, whatever the aspect
-        {1280, 720, false, app::aspect4by3, 720, 0},
-        {800, 600, false, app::aspect16by10, 450, 75},
-        {2560, 1080, false, app::aspect16by9, 1080, 0},  // a window wider than 16:9: the band fills it
-        {640, 200, false, app::aspect4by3, 200, 0},
+        {1920, 1080, true, core::aspect16by9, 1080, 0},
+        {1024, 768, true, core::aspect4by3, 576, 96},
+        {1280, 1024, true, core::aspect4by3, 768, 128},
+        {1680, 1050, true, core::aspect16by10, 945, 52},
+        {1280, 1024, true, core::aspect16by10, 921, 51},
+        {1024, 768, false, core::aspect16by9, 576, 96},  // windowed: from the width, whatever the aspect
+        {1280, 720, false, core::aspect4by3, 720, 0},
+        {800, 600, false, core::aspect16by10, 450, 75},
+        {2560, 1080, false, core::aspect16by9, 1080, 0},  // a window wider than 16:9: the band fills it
+        {640, 200, false, core::aspect4by3, 200, 0},
     };
     for (const BandCase& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -38,11 +38,11 @@ TEST(DisplaySettings, RenderSizeAndLetterboxOffset) {
         s.screenHeight = c.height;
         s.fullScreen = c.fullScreen;
         s.aspect = c.aspect;
-        app::computeRenderSize(s);
+        core::computeRenderSize(s);
         EXPECT_EQ(s.renderWidth, c.width);
         EXPECT_EQ(s.renderHeight, c.renderHeight);
         EXPECT_EQ(s.letterboxOffset, c.offset);
-        EXPECT_EQ(s.aspect, c.fullScreen ? c.aspect : app::aspect4by3);
+        EXPECT_EQ(s.aspect, c.fullScreen ? c.aspect : core::aspect4by3);
     }
 }
 
@@ -55,7 +55,7 @@ std::string readAll(const char* path) {
 
 std::string logOf(const DisplaySettingsRecord& s, const char* path, bool* written) {
     std::FILE* out = std::tmpfile();
-    *written = app::writeSettingsLog(s, path, out);
+    *written = core::writeSettingsLog(s, path, out);
     std::rewind(out);
     std::string text;
     for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
@@ -68,10 +68,10 @@ TEST(DisplaySettings, LogWritesTheFiveLinesToOutputAndFile) {
     s.screenWidth = 1024;
     s.screenHeight = 768;
     s.refreshRate = 60;
-    s.aspect = app::aspect16by10;
+    s.aspect = core::aspect16by10;
     s.fullScreen = false;
     s.multisampleType = platform::device::Multisample4;
-    app::computeRenderSize(s);
+    core::computeRenderSize(s);
 
     const std::string expected =
         "screen = 1024x768@60\nrender = 1024x576\noffset = 96\nratio  = 1.333333\nms = 4\n";

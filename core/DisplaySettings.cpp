@@ -1,10 +1,10 @@
 // The render-size computation and the five-line settings log.
-#include "app/DisplaySettings.h"
+#include "core/DisplaySettings.h"
 
 #include <cerrno>
 #include <cstring>
 
-namespace app {
+namespace core {
 
 DisplaySettingsRecord DisplaySettings;
 
@@ -48,4 +48,4 @@ bool writeSettingsLog(const DisplaySettingsRecord& settings, const char* path, s
     return true;
 }
 
-}  // namespace app
+}  // namespace core

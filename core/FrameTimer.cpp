@@ -1,9 +1,9 @@
 // Frame stopwatch and frame-end report.
-#include "app/FrameTimer.h"
+#include "core/FrameTimer.h"
 
 #include <chrono>
 
-namespace app {
+namespace core {
 namespace {
 
 int32_t frameCounter = 0;  // frame ends since program start
@@ -45,4 +45,4 @@ int32_t frameEndCount() {
     return frameCounter;
 }
 
-}  // namespace app
+}  // namespace core

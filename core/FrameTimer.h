@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace app {
+namespace core {
 
 // Reads a monotonic clock in ticks; tests put a fake one in its place.
 using TickSource = int64_t (*)();
@@ -32,4 +32,4 @@ void reportFrameEnd(FrameTimer& timer, std::FILE* out = stdout);
 // The number of frame ends so far; for tests that need to line up with the hundredth frame.
 int32_t frameEndCount();
 
-}  // namespace app
+}  // namespace core

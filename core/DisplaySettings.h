@@ -6,7 +6,7 @@
 
 #include "platform/device/Types.h"
 
-namespace app {
+namespace core {
 
 struct DisplaySettingsRecord {
     uint32_t screenWidth = 0;  // the chosen mode: back-buffer and window size
@@ -40,4 +40,4 @@ void computeRenderSize(DisplaySettingsRecord& settings);
 bool writeSettingsLog(const DisplaySettingsRecord& settings, const char* path = "lol.txt",
                       std::FILE* out = stdout);
 
-}  // namespace app
+}  // namespace core
