@@ -7,16 +7,42 @@
 #include "math/Camera.h"
 #include "post/FilterPasses.h"
 #include "post/FilterSetup.h"
+#include "scenes/GooglyScene.h"
+#include "scenes/ParticleScene.h"
+#include "scenes/SphereScene.h"
+#include "scenes/TerrainScene.h"
+#include "scenes/WaveScene.h"
 
 namespace app {
 
-void drawFrame(const ShowTracks& t, float row, const std::function<float()>& seconds) {
+const SceneCalls showScenes = {scenes::WaveScene, scenes::TerrainScene, scenes::ParticleScene,
+                               scenes::GooglyScene, scenes::SphereScene};
+
+void drawFrame(const ShowTracks& t, float row, const std::function<float()>& seconds,
+               const SceneCalls& scenes) {
     math::camera.set(t.camX->getValue(row), t.camY->getValue(row), t.camZ->getValue(row),
                      t.viewX->getValue(row), t.viewY->getValue(row), t.viewZ->getValue(row),
                      t.camFov->getValue(row));
 
-    // "0_part" picks a scene; until the scenes are written every value falls to the cleared target.
+    // "0_part" picks a scene; any other value clears the scene target. Scenes take seconds, not rows.
     switch (selectorValue(t.part->getValue(row))) {
+        case 1:
+            scenes.wave(seconds(), t.flash->getValue(row), t.st1->getValue(row), t.st2->getValue(row),
+                        selectorValue(t.camRot->getValue(row)), t.fade->getValue(row), t.st3->getValue(row),
+                        t.st4->getValue(row), t.st5->getValue(row), t.st6->getValue(row), true);
+            break;
+        case 2:
+            scenes.terrain(seconds(), t.st1->getValue(row));
+            break;
+        case 3:
+            scenes.particles(seconds(), t.flash->getValue(row), t.st1->getValue(row), t.smile->getValue(row));
+            break;
+        case 4:
+            scenes.googly(seconds());
+            break;
+        case 5:
+            scenes.sphere(seconds());
+            break;
         default:
             post::ClearSceneTarget(seconds());
             break;

@@ -12,9 +12,21 @@
 
 namespace app {
 
+// The five scenes the "0_part" values 1 to 5 call; tests put recorders in their place.
+struct SceneCalls {
+    void (*wave)(float time, float flash, float scaleA, float scaleB, int cameraMode, float fade,
+                 float waveFrequency, float waveAmplitude, float logoAlpha, float undressAlpha, bool show);
+    void (*terrain)(float time, float amplitude);
+    void (*particles)(float time, float particleAlpha, float spin, float smile);
+    void (*googly)(float time);
+    void (*sphere)(float time);
+};
+extern const SceneCalls showScenes;
+
 // Draws one frame at `row` into the back buffer: camera, scene (SceneTarget), filter, overlay.
 // `seconds` reads the music position anew for each use.
-void drawFrame(const ShowTracks& tracks, float row, const std::function<float()>& seconds);
+void drawFrame(const ShowTracks& tracks, float row, const std::function<float()>& seconds,
+               const SceneCalls& scenes = showScenes);
 
 // Whether a stop rule fired in the events drained this frame: a quit request, or Escape pressed
 // (released keys and other keys do nothing). The queue is always drained completely.

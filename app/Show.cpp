@@ -19,6 +19,8 @@
 #include "resources/EffectManager.h"
 #include "resources/MeshProxy.h"
 #include "resources/TextureStack.h"
+#include "scenes/AssetManifest.h"
+#include "scenes/PointSprites.h"
 #include "sync/BassTimer.h"
 #include "sync/PlayerDevice.h"
 
@@ -37,6 +39,7 @@ void releaseGlobals() {
     resources::SceneEffects.release();
     resources::meshProxy.release();
     resources::textureStack.release();
+    scenes::SceneParticles.release();
     post::ReleaseFilters();
 }
 
@@ -119,6 +122,7 @@ int runShow(const RunOptions& options, ShowPlatform& platform) {
         }
 
         post::InitFilters();
+        scenes::LoadAssets();
         std::printf("loading complete\n");
         std::fflush(stdout);
 

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "app/ShowTracks.h"
+#include "math/Camera.h"
 #include "platform/audio/Channel.h"
 #include "platform/image/Image.h"
 #include "resources/EffectManager.h"
@@ -258,18 +259,86 @@ class FrameLoopTest : public posttest::PostFixture {
     float gradient_ = 0.0f;
 };
 
-// The scene numbers 1 to 5 have no scene yet: every value of "0_part" draws the cleared target.
-TEST_F(FrameLoopTest, EveryPartValueClearsTheSceneTargetToGreen) {
-    for (float part : {0.99f, 1.0f, 1.99f, -0.5f, 6.0f, 0.0f}) {
-        SCOPED_TRACE(part);
-        sync.set("0_part", part);
+// What the scenes were called with, one line per call.
+std::vector<std::string> sceneCalls;
+
+std::string args(std::initializer_list<float> values) {
+    std::ostringstream out;
+    for (float v : values) out << " " << v;
+    return out.str();
+}
+
+const app::SceneCalls kRecordingScenes = {
+    [](float time, float flash, float scaleA, float scaleB, int cameraMode, float fade, float frequency,
+       float amplitude, float logoAlpha, float undressAlpha, bool show) {
+        sceneCalls.push_back("wave" + args({time, flash, scaleA, scaleB}) + " " + std::to_string(cameraMode) +
+                             args({fade, frequency, amplitude, logoAlpha, undressAlpha}) +
+                             (show ? " show" : ""));
+    },
+    [](float time, float amplitude) {
+        sceneCalls.push_back("terrain" + args({time, amplitude}));
+    },
+    [](float time, float alpha, float spin, float smile) {
+        sceneCalls.push_back("particles" + args({time, alpha, spin, smile}));
+    },
+    [](float time) { sceneCalls.push_back("googly" + args({time})); },
+    [](float time) { sceneCalls.push_back("sphere" + args({time})); },
+};
+
+// "0_part" truncated toward zero picks the scene; each scene gets the seconds and its own tracks in its
+// own order, "1_cam.rot" truncated as the wave scene's camera mode.
+TEST_F(FrameLoopTest, PartTrackCallsItsSceneWithItsTracks) {
+    const std::pair<const char*, float> values[] = {
+        {"0_flash", 0.5f}, {"2_st1", 1.5f}, {"2_st2", 2.5f}, {"0_fade", 0.25f}, {"2_st3", 3.5f},
+        {"2_st4", 4.5f},   {"2_st5", 5.5f}, {"2_st6", 6.5f}, {"3_smile", 7.5f}, {"2_st7", 8.5f}};
+    for (const auto& [name, value] : values) sync.set(name, value);
+    struct Case {
+        float part, cameraRotation;
+        const char* call;  // empty: the green clear
+    };
+    const Case cases[] = {
+        {0.99f, 1.0f, ""},
+        {1.0f, 1.7f, "wave 12.5 0.5 1.5 2.5 1 0.25 3.5 4.5 5.5 6.5 show"},
+        {1.99f, -1.5f, "wave 12.5 0.5 1.5 2.5 -1 0.25 3.5 4.5 5.5 6.5 show"},
+        {1.5f, 2.0f, "wave 12.5 0.5 1.5 2.5 2 0.25 3.5 4.5 5.5 6.5 show"},
+        {2.0f, 1.0f, "terrain 12.5 1.5"},
+        {3.7f, 1.0f, "particles 12.5 0.5 1.5 7.5"},
+        {4.0f, 1.0f, "googly 12.5"},
+        {5.2f, 1.0f, "sphere 12.5"},
+        {-0.5f, 1.0f, ""},
+        {6.0f, 1.0f, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        sync.set("0_part", c.part);
+        sync.set("1_cam.rot", c.cameraRotation);
+        sceneCalls.clear();
         log().clear();
-        frame();
+        app::drawFrame(
+            tracks, 0.0f, [] { return 12.5f; }, kRecordingScenes);
         Lines t = trace();
-        t.resize(std::min<size_t>(t.size(), 6));
-        EXPECT_THAT(t, ElementsAreArray({"target SceneTarget", "scene", "clear 1 0x0000FF00 1 0", "end scene",
-                                         "target back buffer", "resolve SceneTarget"}));
+        const bool cleared = !t.empty() && t.size() >= 3 && t[2] == "clear 1 0x0000FF00 1 0";
+        if (*c.call) {
+            EXPECT_THAT(sceneCalls, ElementsAreArray({c.call}));
+            EXPECT_FALSE(cleared);
+        } else {
+            EXPECT_THAT(sceneCalls, ElementsAreArray(Lines{}));
+            EXPECT_TRUE(cleared) << testing::PrintToString(t);
+        }
     }
+}
+
+// Eye from the "1_cam" tracks, target from the "1_view" tracks, then the field of view.
+TEST_F(FrameLoopTest, CameraTracksSetEyeTargetAndFieldOfView) {
+    const std::pair<const char*, float> values[] = {{"1_cam.x", 1},     {"1_cam.y", 2},  {"1_cam.z", 3},
+                                                    {"1_view.x", 4},    {"1_view.y", 5}, {"1_view.z", 6},
+                                                    {"1_cam.fov", 0.7f}};
+    for (const auto& [name, value] : values) sync.set(name, value);
+    sync.set("0_part", 0.0f);
+    frame();
+    EXPECT_EQ(math::camera.eye, math::Vector3(1, 2, 3));
+    EXPECT_EQ(math::camera.target, math::Vector3(4, 5, 6));
+    EXPECT_FLOAT_EQ(math::camera.fov, 0.7f);
 }
 
 TEST_F(FrameLoopTest, FilterTrackPicksTheFilterWithItsStrengths) {

@@ -15,6 +15,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/device/recording/RecordingAdapter.h"
 #include "platform/notice/Notice.h"
+#include "sync/TrackFile.h"
 #include "tests/audio/Mp3Fixture.h"
 #include "tests/gfx/RecordingGraphics.h"
 
@@ -130,6 +131,50 @@ class StartupTest : public testing::Test {
     std::string saved, out, err;
 };
 
+// The folder holds the music and nothing else of "brumvale/": every mesh says so and the show goes on, the
+// first texture and the first effect end their lists, and the show still plays to its end.
+TEST_F(StartupTest, WithoutSceneDataEachLoaderSaysSoAndTheShowPlaysToTheEnd) {
+    EXPECT_EQ(run(), 0) << err;
+    EXPECT_THAT(out, HasSubstr("loading complete\n"));
+    std::vector<std::string> loading;
+    for (const std::string& n : shown())
+        if (n.rfind("viriverovir|", 0) != 0 && n.rfind("No Match|", 0) != 0) loading.push_back(n);
+    ASSERT_GE(loading.size(), 9u) << testing::PrintToString(loading);
+    loading.resize(9);
+    EXPECT_THAT(loading[0], HasSubstr("brumvale/meshes/firstscene.SCENEPlane01.mesh"));
+    EXPECT_THAT(loading[6], HasSubstr("brumvale/meshes/base4.SCENEBox01.mesh"));
+    EXPECT_EQ(loading[7], "TextureStack|FileNotFound With font");
+    EXPECT_THAT(loading[8], HasSubstr("brumvale/shaders/particle.fx"));
+    EXPECT_THAT(calls(), ::testing::Contains("present"));
+}
+
+// The clock runs at 153 beats a minute and 5 rows a beat: 12.75 rows a second, so 10 s into the music is
+// row 127.5. A filter track that picks the edge filter only between rows 126 and 129 shows it there.
+TEST_F(StartupTest, TracksAreReadAtTheShowsTempo) {
+    static const std::string longMusic = audiotest::makeMp3("startup_long_music", 44100, 2, 44100 * 11);
+    ASSERT_FALSE(longMusic.empty());
+    fs::copy_file(longMusic, folder / app::musicFile, fs::copy_options::overwrite_existing);
+    show::sync::Track filter;
+    filter.setKey(0, {0.0f, show::sync::Step});
+    filter.setKey(126, {2.0f, show::sync::Step});
+    filter.setKey(129, {0.0f, show::sync::Step});
+    ASSERT_TRUE(show::sync::writeTrackFile(filter, "synced_0_filter.track"));
+    options.capturePath = (folder / "frames/").string();
+    options.startSeconds = 10.0;
+    options.endSeconds = 10.05;
+    ASSERT_EQ(run(), 0) << err;
+
+    std::string edgeProgram;
+    for (const std::string& entry : adapter->log().entriesOf("createProgram"))
+        if (entry.find("DefaultFilters/NearestEdge.fx") != std::string::npos)
+            edgeProgram = entry.substr(entry.rfind(' ') + 1);
+    ASSERT_FALSE(edgeProgram.empty());
+    int edgeFrames = 0;
+    for (const std::string& entry : adapter->log().entriesOf("setProgram"))
+        if (entry == "setProgram " + edgeProgram) ++edgeFrames;
+    EXPECT_EQ(edgeFrames, 3) << "one edge pass in each of the three frames from 10 s to 10.05 s";
+}
+
 const char* const kSettingsLines =
     "screen = 800x600@60\nrender = 800x450\noffset = 75\nratio  = 1.333333\nms = 2\n";
 
@@ -193,7 +238,7 @@ const FailureCase kFailures[] = {
      "show: --start 5 lies past the end of the music", "", false},
     {"CaptureFolderCannotBeMade", [](StartupTest& t) { t.options.capturePath = "/proc/no/frames/"; }, -1,
      "loading complete\n", "*** error: cannot make the frame folder /proc/no/frames/",
-     "viriverovir|synced_0_part.track", true},
+     "Failed To Open The MeshFile|brumvale/meshes/firstscene.SCENEPlane01.mesh", true},
 };
 
 TEST_P(StartupFailureTest, EndsWithItsOutputAndResult) {

@@ -1,0 +1,16 @@
+// The one place that names every scene resource: grids, particles, meshes, textures and scene effects.
+#pragma once
+
+namespace scenes {
+
+// The three load lists, in the registries' list form: file, name, ..., null.
+extern const char* const kMeshList[];
+extern const char* const kTextureList[];
+extern const char* const kSceneEffectList[];
+
+// Runs once at start-up, after the filter set-up: makes WaveGrid, BumpGrid and BackdropGrid and the 4,000
+// scene particles, then loads the meshes, the textures and the scene effects, in that order. A failure in
+// one list is shown by its loader and stops that list only (meshes go on, registered empty).
+void LoadAssets();
+
+}  // namespace scenes

@@ -1,0 +1,124 @@
+// The particle scene.
+#include "scenes/ParticleScene.h"
+
+#include "math/Camera.h"
+#include "math/Procedural.h"
+#include "math/Scalar.h"
+#include "post/FilterGlobals.h"
+#include "post/RenderStates.h"
+#include "scenes/EffectDraw.h"
+#include "scenes/PointSprites.h"
+#include "scenes/PolarCamera.h"
+#include "scenes/SceneFrame.h"
+
+namespace scenes {
+
+using namespace platform::device;
+
+namespace {
+
+struct Light {
+    const char* name;
+    math::Vector3 position;
+};
+const Light kLights[] = {{"Light1", {-150.0f, 5.0f, 10.0f}}, {"Light2", {-50.0f, 40.0f, 0.0f}},
+                         {"Light3", {50.0f, 8.0f, 30.0f}},   {"Light4", {100.0f, 15.0f, 15.0f}},
+                         {"Light5", {150.0f, 6.0f, 3.0f}},   {"Light6", {0.0f, 19.0f, 8.0f}}};
+
+// One of the big boxes: opaque, no culling or depth test, so the later one paints over the earlier.
+void tumblingBox(const char* name, float yaw, float pitch, float roll) {
+    post::SetBlendMode(false, BlendOpAdd, BlendSrcAlpha, BlendInvSrcAlpha);
+    post::SetCullAndDepth(CullNone, false);
+    math::Matrix spin;
+    math::composeTransformUniform(spin, 0, 0, 0, yaw, pitch, roll, 40.0f);
+    EffectDraw("brannik")
+        .matrix("matWorldViewProjection", worldViewProjection(meshPlacement("base2") * spin))
+        .texture("tex0", sceneTexture(name))
+        .vector("LightPosition", math::camera.eye)
+        .value("fade", 3.0f)
+        .draw(1, sceneMesh(name));
+}
+
+// A full-screen "grad2" layer over the band under the screen-size projection.
+void gradientLayer(uint32_t src, uint32_t dest, float inv, float fade) {
+    post::SetBlendMode(true, BlendOpAdd, src, dest);
+    post::SetCullAndDepth(CullNone, false);
+    EffectDraw("texture")
+        .matrix("matWorldViewProjection", screenOrtho())
+        .texture("tex0", sceneTexture("grad2"))
+        .value("inv", inv)
+        .value("fade", fade)
+        .draw(6, &post::OutputGrid);
+}
+
+// Every particle from time alone: drifting towards -x and wrapping, y and z on two noise curves.
+void placeParticles(PointSprites& sprites, float q) {
+    for (uint32_t i = 0; i < sprites.count(); ++i) {
+        const float fi = static_cast<float>(i);
+        const float drift = fi * 0.3f + q * 9.0f;
+        Particle& p = sprites.particles[i];
+        p.position.x = 200.0f - math::wrapAbove(fi * 1.1f + q * 7.0f, 0.0f, 400.0f);
+        p.position.y = smoothNoise1D(drift, 10.1f, 1) * 60.0f;
+        p.position.z = smoothNoise1D(drift, 10.1f, 43) * 60.0f;
+        p.attribute = {
+            4.0f, 1.0f,
+            math::fabs(math::integerNoise(static_cast<int32_t>(static_cast<uint32_t>(i) * 345u))) * 30.0f};
+    }
+}
+
+}  // namespace
+
+float smoothNoise1D(float x, float period, int32_t seed) {
+    const float d = x / period;
+    const int32_t k = static_cast<int32_t>(d);
+    const float f = d - static_cast<float>(k);
+    // The lattice index wraps as 32-bit integers do.
+    const uint32_t m = static_cast<uint32_t>(k) + static_cast<uint32_t>(seed);
+    auto hash = [m](int32_t step) {
+        return math::integerNoise(static_cast<int32_t>(m + static_cast<uint32_t>(step)));
+    };
+    return math::cubicInterpolate(hash(-1), hash(0), hash(1), hash(2), f);
+}
+
+void ParticleScene(float time, float particleAlpha, float spin, float smile) {
+    const float k = spin * 2.5f;
+    const float q = time * 3.0f + spin * 2.5f;
+
+    PolarCamera();
+    if (beginTarget(post::SceneTarget)) {
+        clearTarget(ClearTarget | ClearZBuffer, 0);
+        post::SetBlendMode(false, BlendOpAdd, BlendSrcAlpha, BlendInvSrcAlpha);
+        post::SetCullAndDepth(CullNone, false);
+        EffectDraw("sky")
+            .value("alpha", 1.0f)
+            .matrix("matWorldViewProjection", ortho(800.0f, 450.0f))
+            .texture("tex0", sceneTexture("grad2"))
+            .draw(0, &post::BackdropGrid);
+
+        tumblingBox("base4", k - 0.6f * time, 0.2f * time, 1.2f * time + k);
+        tumblingBox("base3", k - 0.6f * time, -0.2f * time - k, 0.7f * time);
+
+        gradientLayer(BlendOne, BlendInvDestColor, math::sin(time) * 0.5f + 0.5f - 1.0f, -1.0f);
+
+        post::SetBlendMode(true, BlendOpAdd, BlendSrcAlpha, BlendInvSrcAlpha);
+        post::SetCullAndDepth(CullNone, false);
+        placeParticles(SceneParticles, q);
+        math::Matrix view;
+        EffectDraw particles("partikkel");
+        particles.texture("tex0", sceneTexture("font"))
+            .matrix("matViewProjection", cameraViewProjection())
+            .matrix("matView", math::camera.viewMatrix(view))
+            .value("FogEnd", 35.0f)
+            .value("alpha", particleAlpha)
+            .value("const_rot", 1.0f)
+            .vector("CameraPosition", math::camera.eye);
+        for (const Light& light : kLights) particles.vector(light.name, light.position);
+        particles.drawWith(0, [] { SceneParticles.draw(); });
+
+        // Strength "3_smile": 0 gives the layer zero "inv" and "fade".
+        gradientLayer(BlendSrcColor, BlendInvDestColor, smile, smile);
+    }
+    post::SceneTarget.end();
+}
+
+}  // namespace scenes

@@ -1,0 +1,17 @@
+// Scene 3: a drifting cloud of glyphs, lit by six lights, past two tumbling boxes.
+#pragma once
+
+#include <cstdint>
+
+namespace scenes {
+
+// Under PolarCamera: a gradient backdrop, two boxes, a pulsing gradient layer, the 4,000 particles of
+// SceneParticles (their opacity is `particleAlpha`, `spin` turns the boxes and moves the cloud) and a last
+// gradient layer of strength `smile`.
+void ParticleScene(float time, float particleAlpha, float spin, float smile);
+
+// Smooth 1D noise with one lattice step per period: the cubic through the hashes around x / period; the
+// seed picks an independent curve.
+float smoothNoise1D(float x, float period, int32_t seed);
+
+}  // namespace scenes
