@@ -51,8 +51,9 @@ void gradientLayer(uint32_t src, uint32_t dest, float inv, float fade) {
         .draw(6, &post::OutputGrid);
 }
 
-// Every particle from time alone: drifting towards -x and wrapping, y and z on two noise curves.
-void placeParticles(PointSprites& sprites, float q) {
+}  // namespace
+
+void PlaceParticles(PointSprites& sprites, float q) {
     for (uint32_t i = 0; i < sprites.count(); ++i) {
         const float fi = static_cast<float>(i);
         const float drift = fi * 0.3f + q * 9.0f;
@@ -65,8 +66,6 @@ void placeParticles(PointSprites& sprites, float q) {
             math::fabs(math::integerNoise(static_cast<int32_t>(static_cast<uint32_t>(i) * 345u))) * 30.0f};
     }
 }
-
-}  // namespace
 
 float smoothNoise1D(float x, float period, int32_t seed) {
     const float d = x / period;
@@ -102,7 +101,7 @@ void ParticleScene(float time, float particleAlpha, float spin, float smile) {
 
         post::SetBlendMode(true, BlendOpAdd, BlendSrcAlpha, BlendInvSrcAlpha);
         post::SetCullAndDepth(CullNone, false);
-        placeParticles(SceneParticles, q);
+        PlaceParticles(SceneParticles, q);
         math::Matrix view;
         EffectDraw particles("partikkel");
         particles.texture("tex0", sceneTexture("font"))

@@ -20,29 +20,50 @@ float latticeHeight(int32_t x, int32_t y) {
     return math::integerNoise(static_cast<int32_t>(10334u * cell));
 }
 
-}  // namespace
+// The weight of b in cosineInterpolate.
+float cosineWeight(float x) {
+    return (1.0f - math::cos(x * kPi)) * 0.5f;
+}
 
-float cosineInterpolate(float a, float b, float x) {
-    float f = (1.0f - math::cos(x * kPi)) * 0.5f;
+float blend(float a, float b, float f) {
     return a * (1.0f - f) + b * f;
 }
 
+}  // namespace
+
+float cosineInterpolate(float a, float b, float x) {
+    return blend(a, b, cosineWeight(x));
+}
+
+// The 50 columns span lattice x 0 to 2 and every row the same fractions, so the column weights and each
+// row's lattice heights are worked out once: the same operations on the same values as interpolating
+// each sample on its own, at a fraction of the cosines and hashes.
 void TerrainHeights(float offset) {
     const float s = 0.04f;
+    int32_t x0[kTerrainSide], x1[kTerrainSide];
+    float fx[kTerrainSide];
+    for (int c = 0; c < kTerrainSide; ++c) {
+        const float xs = static_cast<float>(c) * s;
+        x0[c] = static_cast<int32_t>(xs);
+        x1[c] = static_cast<int32_t>(xs + 1.0f);
+        fx[c] = cosineWeight(xs - math::floor(xs));
+    }
+    constexpr int kLatticeColumns = 3;  // x0 and x1 lie in 0..2
     for (int r = 0; r < kTerrainSide; ++r) {
         const float y = static_cast<float>(r) + offset;
         const float ys = y * s;
         const int32_t y0 = static_cast<int32_t>(ys);
         const int32_t y1 = static_cast<int32_t>(ys + 1.0f);
-        const float fy = ys - math::floor(ys);
+        const float fy = cosineWeight(ys - math::floor(ys));
+        float top[kLatticeColumns], bottom[kLatticeColumns];
+        for (int x = 0; x < kLatticeColumns; ++x) {
+            top[x] = latticeHeight(x, y0);
+            bottom[x] = latticeHeight(x, y1);
+        }
         for (int c = 0; c < kTerrainSide; ++c) {
-            const float xs = static_cast<float>(c) * s;
-            const int32_t x0 = static_cast<int32_t>(xs);
-            const int32_t x1 = static_cast<int32_t>(xs + 1.0f);
-            const float fx = xs - math::floor(xs);
-            const float top = cosineInterpolate(latticeHeight(x0, y0), latticeHeight(x1, y0), fx);
-            const float bottom = cosineInterpolate(latticeHeight(x0, y1), latticeHeight(x1, y1), fx);
-            TerrainHeightField[r * kTerrainSide + c] = cosineInterpolate(top, bottom, fy);
+            const float upper = blend(top[x0[c]], top[x1[c]], fx[c]);
+            const float lower = blend(bottom[x0[c]], bottom[x1[c]], fx[c]);
+            TerrainHeightField[r * kTerrainSide + c] = blend(upper, lower, fy);
         }
     }
 }

@@ -1,6 +1,10 @@
-// Frame-time harness: the frame's post-processing on the headless OpenGL back end, per filter value,
-// with and without reading the picture back (as capture does). Prints milliseconds per frame.
+// Frame-time harness on the headless OpenGL back end: the frame's post-processing per filter value, with
+// and without reading the picture back (as capture does), then each scene with the plain filter, with the
+// show's data and the heap allocations each frame makes. Prints milliseconds per frame.
 #include <unistd.h>
+
+#include <atomic>
+#include <new>
 
 #include <chrono>
 #include <cstdio>
@@ -10,9 +14,33 @@
 #include "core/DisplaySettings.h"
 #include "gfx/DeviceGlobals.h"
 #include "gfx/GraphicsDevice.h"
+#include "math/Camera.h"
 #include "platform/device/gl/GlAdapter.h"
 #include "post/FilterPasses.h"
 #include "post/FilterSetup.h"
+#include "scenes/AssetManifest.h"
+#include "scenes/GooglyScene.h"
+#include "scenes/ParticleScene.h"
+#include "scenes/PointSprites.h"
+#include "scenes/SphereScene.h"
+#include "scenes/TerrainScene.h"
+#include "scenes/WaveScene.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -31,6 +59,47 @@ double timeFrames(int filter, int frames, bool readBack) {
     }
     if (!readBack) gfx::device->readPixels(nullptr, &pixels);
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
+}
+
+// One frame of a scene at a time in seconds, with the camera tracks' values of a typical shot (the polar
+// camera: radius 150, height 30, angle 0.5 rad, looking at the origin).
+void drawScene(int part, float time) {
+    math::camera.set(150.0f, 30.0f, 0.5f, 0.0f, 0.0f, 0.0f, 1.0f);
+    switch (part) {
+        case 1:
+            scenes::WaveScene(time, 0.0f, 10.0f, 10.0f, 1, 1.0f, 0.4f, 0.01f, 50.0f, 110.0f, true);
+            break;
+        case 2:
+            scenes::TerrainScene(time, 12.0f);
+            break;
+        case 3:
+            scenes::ParticleScene(time, 0.0f, 0.5f, 0.0f);
+            break;
+        case 4:
+            scenes::GooglyScene(time);
+            break;
+        case 5:
+            scenes::SphereScene(time);
+            break;
+    }
+    post::RunFilter(0, 1.0f, 0.5f);
+    gfx::device->present();
+}
+
+struct SceneTiming {
+    double milliseconds;
+    double allocationsPerFrame;
+};
+
+SceneTiming timeScene(int part, int frames) {
+    platform::device::Pixels pixels;
+    long before = allocations;
+    auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) drawScene(part, 10.0f + i / 60.0f);
+    long allocated = allocations - before;
+    gfx::device->readPixels(nullptr, &pixels);
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
+    return {ms, double(allocated) / frames};
 }
 
 }  // namespace
@@ -70,6 +139,16 @@ int main(int argc, char** argv) {
         std::printf("%6d  %8.2f  %8.1f  %23.2f  %8.1f\n", filter, plain, 1000.0 / plain, captured,
                     1000.0 / captured);
     }
+
+    scenes::LoadAssets();
+    std::printf("\nscene (filter 0)  ms/frame  frames/s  heap allocations/frame\n");
+    for (int part = 1; part <= 5; ++part) {
+        timeScene(part, 3);
+        SceneTiming t = timeScene(part, frames);
+        std::printf("%16d  %8.2f  %8.1f  %22.1f\n", part, t.milliseconds, 1000.0 / t.milliseconds,
+                    t.allocationsPerFrame);
+    }
+    scenes::SceneParticles.release();
     post::ReleaseFilters();
     graphics.release();
     return 0;
