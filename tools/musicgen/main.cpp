@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tools/musicgen/Master.h"
+#include "tools/musicgen/OnsetTable.h"
 #include "tools/musicgen/Renderer.h"
 #include "tools/musicgen/ScoreParser.h"
 #include "tools/musicgen/SectionTable.h"
@@ -15,8 +17,9 @@ namespace {
 const char* const kUsage =
     "usage: musicgen SCORE [-o OUT.wav] [--from BAR] [--bars N] [--solo INSTRUMENT]\n"
     "       musicgen SCORE --sections\n"
-    "Renders the score (bars counted from 0) to a WAV file ('-' for standard output), or prints the\n"
-    "section table as Markdown.\n";
+    "       musicgen SCORE --onsets INSTRUMENT[,INSTRUMENT...]\n"
+    "Renders the score (bars counted from 0) to a WAV file ('-' for standard output), prints the\n"
+    "section table as Markdown, or prints the rows where the instruments strike (for flash keys).\n";
 
 int usage(const std::string& complaint) {
     std::fprintf(stderr, "musicgen: %s\n%s", complaint.c_str(), kUsage);
@@ -41,12 +44,22 @@ int main(int argc, char** argv) {
     using namespace musicgen;
     std::string scorePath, outPath;
     bool sections = false;
+    std::vector<std::string> onsetInstruments;
     Excerpt excerpt;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
         if (arg == "--sections") {
             sections = true;
+        } else if (arg == "--onsets" && hasValue) {
+            std::string list = argv[++i];
+            for (size_t start = 0; start <= list.size();) {
+                size_t comma = list.find(',', start);
+                if (comma == std::string::npos) comma = list.size();
+                if (comma > start) onsetInstruments.push_back(list.substr(start, comma - start));
+                start = comma + 1;
+            }
+            if (onsetInstruments.empty()) return usage("--onsets needs instrument names");
         } else if (arg == "-o" && hasValue) {
             outPath = argv[++i];
         } else if (arg == "--from" && hasValue) {
@@ -68,7 +81,8 @@ int main(int argc, char** argv) {
         }
     }
     if (scorePath.empty()) return usage("no score given");
-    if (!sections && outPath.empty()) return usage("no output given (-o OUT.wav)");
+    if (!sections && onsetInstruments.empty() && outPath.empty())
+        return usage("no output given (-o OUT.wav)");
 
     Score score;
     try {
@@ -79,6 +93,12 @@ int main(int argc, char** argv) {
     }
     if (sections) {
         std::fputs(sectionTable(score).c_str(), stdout);
+        return 0;
+    }
+    if (!onsetInstruments.empty()) {
+        std::string table, error;
+        if (!onsetTable(score, onsetInstruments, &table, &error)) return usage("--onsets: " + error);
+        std::fputs(table.c_str(), stdout);
         return 0;
     }
     if (excerpt.firstBar >= score.totalBars())
