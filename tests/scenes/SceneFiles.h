@@ -94,6 +94,19 @@ inline std::string stubEffect(const std::string& parameters, int passes) {
     return text + "}\n";
 }
 
+// Works in `folder` for the lifetime of the object, then goes back.
+struct ScopedWorkingFolder {
+    explicit ScopedWorkingFolder(const std::string& folder) {
+        char buffer[4096];
+        if (getcwd(buffer, sizeof buffer)) saved = buffer;
+        EXPECT_EQ(chdir(folder.c_str()), 0);
+    }
+    ~ScopedWorkingFolder() {
+        if (!saved.empty() && chdir(saved.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << saved;
+    }
+    std::string saved;
+};
+
 // A fresh folder with the filter effects of the show's data folder; each writer adds one of the
 // manifest's lists. Removed afterwards.
 class SceneDataFolder {
