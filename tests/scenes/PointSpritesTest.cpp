@@ -153,7 +153,7 @@ TEST_F(PointSpritesTest, FailedCreationLeavesNoParticles) {
 // refused like a failed vertex buffer.
 TEST_F(PointSpritesTest, CountsAboveSixteenThousandThreeHundredEightyFourAreRefused) {
     sprites.init(16384);
-    EXPECT_EQ(sprites.count(), 16384u);
+    ASSERT_EQ(sprites.count(), 16384u);
     const std::vector<uint16_t> all = indices();
     EXPECT_EQ(all.back(), 65533u);
     EXPECT_EQ(*std::max_element(all.begin(), all.end()), 65535u);
