@@ -233,7 +233,6 @@ class SceneFixture : public posttest::PostFixture {
     void learnSceneNames() {
         names_.clear();
         names_["backBuffer"] = "back buffer";
-        names_["null"] = "null";
         struct Target {
             const char* name;
             gfx::RenderTexture* target;
@@ -269,7 +268,7 @@ class SceneFixture : public posttest::PostFixture {
             words >> call >> path >> passWord >> pass >> arrow >> program;
             if (effects.count(path)) names_[program] = effects[path] + " " + pass;
         }
-        names_.erase("null");
+        // A missing object (a target without a multisample surface) is logged as "null": keep that name.
         names_["null"] = "null";
     }
 
