@@ -90,7 +90,9 @@ TEST_F(PointSpritesTest, FillCopiesEachParticleIntoItsOwnQuad) {
     EXPECT_THAT(log().entries(), ElementsAreArray({"lock vertexBuffer1 0 0 8192", "unlock vertexBuffer1"}));
     const std::vector<uint8_t>& after = RecordingDevice::bufferBytes(sprites.vertexBuffer);
     for (size_t b = 0; b < after.size(); ++b)
-        if (b < 640 || b >= 768) ASSERT_EQ(after[b], before[b]) << b;
+        if (b < 640 || b >= 768) {
+            ASSERT_EQ(after[b], before[b]) << b;
+        }
     const float corners[4][2] = {{0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {-0.5f, -0.5f}};
     for (int i = 0; i < 4; ++i) {
         const Vertex v = vertex(20 + i);

@@ -71,7 +71,9 @@ TEST_F(UpdateTerrainTest, HeightsScrollFortyRowsASecond) {
             SCOPED_TRACE(testing::Message() << r << " " << c);
             ASSERT_NEAR(start[r * 50 + c], (terrainHeight(0, r, c) + 1) * 2, 1e-5);
             ASSERT_NEAR(later[r * 50 + c], (terrainHeight(40, r, c) + 1) * 2, 1e-5);
-            if (r < 10) ASSERT_EQ(later[r * 50 + c], start[(r + 40) * 50 + c]);
+            if (r < 10) {
+                ASSERT_EQ(later[r * 50 + c], start[(r + 40) * 50 + c]);
+            }
         }
     }
     EXPECT_EQ(heights(1, 2), later);
