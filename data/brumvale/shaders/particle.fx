@@ -69,13 +69,18 @@ vertex {
         float row = floor(n / glyphCells.x);
         cellOrigin = vec2(n - row * glyphCells.x, row);
 
-        vec3 light = 0.2 * fogColour;
-        light += lightColour(0) * reach(Light1, centre);
-        light += lightColour(1) * reach(Light2, centre);
-        light += lightColour(2) * reach(Light3, centre);
-        light += lightColour(3) * reach(Light4, centre);
-        light += lightColour(4) * reach(Light5, centre);
-        light += lightColour(5) * reach(Light6, centre);
+        // The nearest lights give the hue (weighted by the square of their reach, so one light
+        // dominates near it), all of them together the brightness.
+        float w[6] = float[6](reach(Light1, centre), reach(Light2, centre), reach(Light3, centre),
+                              reach(Light4, centre), reach(Light5, centre), reach(Light6, centre));
+        vec3 hue = vec3(0.0);
+        float weight = 0.0, total = 0.0;
+        for (int i = 0; i < 6; ++i) {
+            hue += w[i] * w[i] * lightColour(i);
+            weight += w[i] * w[i];
+            total += w[i];
+        }
+        vec3 light = hue / max(weight, 1e-6) * min(total, 1.5) + 0.2 * fogColour;
         tint = light * inNormal.y;
 
         // Fog: the cloud is centred on the origin; glyphs behind it fade into the fog, and glyphs
@@ -112,9 +117,11 @@ fragment {
         float coverage = clamp(glyph + halo, 0.0, 1.0);
         vec3 colour = (core * glyph + lightColour * halo) / max(glyph + halo, 1e-3);
         float fogged = visibility * clamp(0.55 + 0.6 * length(tint) + flash, 0.0, 1.0);
-        // The scene's last layer folds every colour c into c x (1 - c): colours up to 1/2 keep their
-        // order and hue, brighter ones turn dark. So the cloud glows at up to half brightness.
-        outColor = vec4(0.5 * mix(fogColour, colour, visibility), coverage * fogged);
+        // The scene's last layer folds every colour c into c x (1 - c), at most 1/4, which keeps dim
+        // colours and flattens bright ones towards grey. The cloud is drawn unfolded in advance: a
+        // colour x comes out of the fold as x / 4, saturated.
+        vec3 wanted = clamp(mix(fogColour, colour, visibility), 0.0, 1.0);
+        outColor = vec4(0.5 - 0.5 * sqrt(1.0 - wanted), coverage * fogged);
     }
 }
 
