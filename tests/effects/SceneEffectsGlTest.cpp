@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -509,6 +510,10 @@ struct OverlayCase {
     int gradient;
     float strength;
 };
+
+void PrintTo(const OverlayCase& c, std::ostream* os) {
+    *os << "overlay " << c.gradient << " at strength " << c.strength;
+}
 
 // The overlays as the frame loop draws them over the band: the gradient layers of pass 6 with their
 // blends, then the blue tint of pass 0.

@@ -44,9 +44,9 @@ std::vector<Shot> shots() {
         {"wave-logo60", wave, at([](Moment& m) { m.logo = 60.0f; })},
         {"wave-portrait0", wave, at([](Moment& m) { m.portrait = 0.0f; })},
         {"terrain", terrainScene, Moment()},
-        {"terrain-t5", terrainScene, at([](Moment& m) {
+        {"terrain-t5-hills45", terrainScene, at([](Moment& m) {
              m.time = 5.3f;
-             m.hills = 20.0f;
+             m.hills = 45.0f;
          })},
         {"particles", particleScene, Moment()},
         {"particles-flash1", particleScene, at([](Moment& m) { m.flash = 1.0f; })},
@@ -85,6 +85,12 @@ std::vector<Shot> shots() {
              m.flash = 1.0f;
          })},
         {"particles-overlay1", particleScene, at([](Moment& m) { m.gradient = 1; })},
+        {"sphere-overlay1", sphereScene, at([](Moment& m) { m.gradient = 1; })},
+        {"terrain-overlay2", terrainScene, at([](Moment& m) { m.gradient = 2; })},
+        {"googly-overlay2-flash0.5", googlyScene, at([](Moment& m) {
+             m.gradient = 2;
+             m.flash = 0.5f;
+         })},
     };
 }
 

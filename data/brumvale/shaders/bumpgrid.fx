@@ -73,13 +73,14 @@ fragment {
         vec3 slope = sign(det) * (dFdx(height) * r1 + dFdy(height) * r2);
         n = normalize(abs(det) * n - slope);
 
-        vec3 sun = normalize(vec3(0.65, 0.45, -0.6));
+        // The raking light grazes the surface from the side, so slopes facing it and facing away part.
+        vec3 sun = normalize(vec3(0.8, 0.35, -0.4));
         float raking = max(dot(n, sun), 0.0);
         float front = max(dot(n, toEye), 0.0);
         float highlight = pow(max(dot(n, normalize(sun + toEye)), 0.0), 24.0);
-        vec3 light = vec3(0.10, 0.06, 0.20) + 0.45 * front + vec3(1.0, 0.8, 0.6) * 0.6 * raking;
-        // A violet ground under the picture, so hills show where the picture is black.
-        vec3 surface = max(picture, vec3(0.30, 0.12, 0.45));
+        vec3 light = vec3(0.03, 0.02, 0.06) + 0.12 * front + vec3(1.0, 0.8, 0.6) * 1.1 * raking;
+        // A magenta-violet ground under the picture, so hills show where the picture is black.
+        vec3 surface = max(picture, vec3(0.45, 0.18, 0.50));
         vec3 colour = surface * light + vec3(1.0, 0.85, 0.55) * 0.35 * highlight;
         outColor = vec4(clamp(colour, 0.0, 1.0) * strength, 1.0);
     }
