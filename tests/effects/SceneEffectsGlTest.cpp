@@ -361,10 +361,10 @@ TEST_F(SceneEffectsGl, EveryEffectHasThePassesAndParametersItsDrawsUse) {
     }
 }
 
-// Pictures on screen grids stand upright: row 0 of the picture at the top of the screen, column 0 on the
-// left. Pass 5 of "texture" at rest is the picture itself; the others light or blend it, so only the
-// strongest channel of each quadrant is compared.
-TEST_F(SceneEffectsGl, PicturesOnScreenGridsStandUpright) {
+// Pictures on grids stand upright: row 0 of the picture at the top of the screen, column 0 on the left,
+// also on the terrain whichever way the camera sees it. Pass 5 of "texture" at rest is the picture
+// itself; the others light or blend it, so only the strongest channel of each quadrant is compared.
+TEST_F(SceneEffectsGl, PicturesOnGridsStandUpright) {
     Ref<Effect> texture = load("DefaultShaders/texture.fx");
     Ref<Effect> sky = load("brumvale/shaders/sky.fx");
     Ref<Effect> bumpgrid = load("brumvale/shaders/bumpgrid.fx");
@@ -383,6 +383,26 @@ TEST_F(SceneEffectsGl, PicturesOnScreenGridsStandUpright) {
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(actual[c], wanted[c], 8) << "the picture itself, channel " << c;
 
+    // The terrain grid, flat, its normals facing -z as the terrain's rebuilt normals do, under a
+    // perspective camera at `eye` looking at the origin with up (0, `up`, 0).
+    const Mesh flat = upload(std::vector<Vertex>{{-25, -25, 1, 0, 0, -1, 0, 0},
+                                                 {25, -25, 1, 0, 0, -1, 1, 0},
+                                                 {-25, 25, 1, 0, 0, -1, 0, 1},
+                                                 {25, 25, 1, 0, 0, -1, 1, 1}},
+                             {0, 1, 2, 3, 2, 1});
+    auto terrain = [&](const math::Vector3& eye, float up, float scale) {
+        setBlend(false);
+        math::Matrix world, view, projection;
+        math::scaling(world, scale, scale, scale);
+        math::lookAtLH(view, eye, {0, 0, 0}, {0, up, 0});
+        math::perspectiveFovLH(projection, 1.0471976f, 16.0f / 9.0f, 1.0f, 10000.0f);
+        bumpgrid->setMatrix("matWorldViewProjection", (world * view * projection).data());
+        bumpgrid->setMatrix("matWorld", world.data());
+        bumpgrid->setFloatArray("CameraPosition", &eye.x, 3);
+        bumpgrid->setFloat("alpha", 1.0f);
+        bumpgrid->setTexture("tex0", picture.get());
+        draw(*bumpgrid, 0, flat);
+    };
     struct Case {
         const char* what;
         std::function<void()> draw;
@@ -413,6 +433,14 @@ TEST_F(SceneEffectsGl, PicturesOnScreenGridsStandUpright) {
              bumpgrid->setFloatArray("CameraPosition", eye, 3);
              bumpgrid->setTexture("tex0", picture.get());
              draw(*bumpgrid, 0, upload(screenGrid(800, 450), {0, 1, 2, 3, 2, 1}));
+         }},
+        {"terrain under the terrain scene's upside-down camera",
+         [&] {
+             terrain({0, 0, -80}, -1.0f, 3.0f);
+         }},
+        {"terrain seen from behind by the googly scene's camera",
+         [&] {
+             terrain({0, 0, 120}, 1.0f, 5.0f);
          }},
     };
     for (const Case& c : cases) {
@@ -636,56 +664,66 @@ TEST_F(SceneEffectsGl, BoxPassesShareTheirDepthAndFadeSetsTheLight) {
 }
 
 // The glyph cloud shows at rest and flares on a flash; each particle shows the glyph its value picks,
-// counted along the atlas's rows from the top.
+// counted along the atlas's rows from the top, upright on screen whichever way the camera's up points.
 TEST_F(SceneEffectsGl, GlyphCloudShowsAtRestFlaresOnAFlashAndPicksItsGlyph) {
     Ref<Effect> partikkel = load("brumvale/shaders/particle.fx");
     ASSERT_TRUE(partikkel);
-    // 8 x 4 cells of 8 texels; only glyph 9 (column 1, row 1) is drawn, as a solid block.
+    // 8 x 4 cells of 8 texels; only glyph 9 (column 1, row 1) is drawn: a block in its upper half.
     Ref<Texture> atlas = picture(64, 32, [](uint32_t x, uint32_t y) {
-        bool glyph = x / 8 == 1 && y / 8 == 1 && x % 8 > 0 && x % 8 < 7 && y % 8 > 0 && y % 8 < 7;
+        bool glyph = x / 8 == 1 && y / 8 == 1 && x % 8 > 0 && x % 8 < 7 && y % 8 > 0 && y % 8 < 4;
         return Colour{1, 1, 1, glyph ? 1.0f : 0.0f};
     });
-    math::Matrix view, projection;
-    const math::Vector3 eye{0, 0, -30};
-    math::lookAtLH(view, eye, {0, 0, 0}, {0, 1, 0});
-    math::perspectiveFovLH(projection, 1.0f, 16.0f / 9.0f, 1.0f, 10000.0f);
-    partikkel->setMatrix("matView", view.data());
-    partikkel->setMatrix("matViewProjection", (view * projection).data());
     partikkel->setTexture("tex0", atlas.get());
     partikkel->setFloat("FogEnd", 35.0f);
     partikkel->setFloat("const_rot", 0.0f);
+    const math::Vector3 eye{0, 0, -30};
     partikkel->setFloatArray("CameraPosition", &eye.x, 3);
-
-    // One particle left of the middle, one right; `glyphs` are their values.
-    auto cloud = [&](float left, float right, float flash) {
-        std::vector<ParticleVertex> vertices;
-        std::vector<uint16_t> indices;
-        const float corners[4][2] = {{0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {-0.5f, -0.5f}};
-        for (int i = 0; i < 2; ++i) {
-            for (const auto& c : corners)
-                vertices.push_back({i ? 10.0f : -10.0f, 0, 0, c[0], c[1], 8.0f, 1.0f, i ? right : left});
-            uint16_t b = uint16_t(4 * i);
-            indices.insert(indices.end(), {uint16_t(b + 2), b, uint16_t(b + 1), uint16_t(b + 3),
-                                           uint16_t(b + 2), uint16_t(b + 1)});
-        }
-        device_->clear(ClearTarget, 0, 1.0f, 0);
-        setBlend(true, BlendSrcAlpha, BlendInvSrcAlpha);
-        partikkel->setFloat("alpha", flash);
-        draw(*partikkel, 0, upload(vertices, indices));
-        return screen();
-    };
     auto luminance = [](const Rgb& c) { return c[0] + c[1] + c[2]; };
-    // The particles sit at x = -10 and 10: 10 / (30 tan 0.5 x 16 / 9) of half the width from the middle.
-    const uint32_t leftX = kWidth / 2 - 22, rightX = kWidth / 2 + 22, middleY = kHeight / 2;
+    // The particles sit 10 units either side of the middle: 10 / (30 tan 0.5 x 16 / 9) of half the
+    // width, 22 pixels; glyphs 8 units tall, so their upper half covers about 9 pixels above the middle.
+    const uint32_t leftX = kWidth / 2 - 22, rightX = kWidth / 2 + 22, above = kHeight / 2 - 4,
+                   below = kHeight / 2 + 4;
 
-    const Pixels rest = cloud(9.5f, 3.0f, 0.0f);
-    EXPECT_GT(luminance(at(rest, leftX, middleY)), 60) << "glyph 9 shows";
-    EXPECT_GT(luminance(at(rest, leftX, middleY)), 2 * luminance(at(rest, rightX, middleY)))
-        << "glyph 3 is empty in this atlas: only its halo shows";
-    EXPECT_GT(luminance(at(rest, rightX, middleY)), 0) << "a halo shows around every glyph";
+    for (float up : {1.0f, -1.0f}) {
+        SCOPED_TRACE(up > 0 ? "camera up +y" : "camera up -y");
+        math::Matrix view, projection;
+        math::lookAtLH(view, eye, {0, 0, 0}, {0, up, 0});
+        math::perspectiveFovLH(projection, 1.0f, 16.0f / 9.0f, 1.0f, 10000.0f);
+        partikkel->setMatrix("matView", view.data());
+        partikkel->setMatrix("matViewProjection", (view * projection).data());
 
-    const Pixels flash = cloud(9.5f, 3.0f, 1.0f);
-    EXPECT_GT(mean(flash), 1.3 * mean(rest));
+        // Glyph `left` on the left of the screen, glyph `right` on the right (world x runs the other
+        // way when the camera's up is -y).
+        auto cloud = [&](float left, float right, float flash) {
+            std::vector<ParticleVertex> vertices;
+            std::vector<uint16_t> indices;
+            const float corners[4][2] = {{0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {-0.5f, -0.5f}};
+            for (int i = 0; i < 2; ++i) {
+                const float x = (i ? 10.0f : -10.0f) * up;
+                for (const auto& c : corners)
+                    vertices.push_back({x, 0, 0, c[0], c[1], 8.0f, 1.0f, i ? right : left});
+                uint16_t b = uint16_t(4 * i);
+                indices.insert(indices.end(), {uint16_t(b + 2), b, uint16_t(b + 1), uint16_t(b + 3),
+                                               uint16_t(b + 2), uint16_t(b + 1)});
+            }
+            device_->clear(ClearTarget, 0, 1.0f, 0);
+            setBlend(true, BlendSrcAlpha, BlendInvSrcAlpha);
+            partikkel->setFloat("alpha", flash);
+            draw(*partikkel, 0, upload(vertices, indices));
+            return screen();
+        };
+
+        const Pixels rest = cloud(9.5f, 3.0f, 0.0f);
+        EXPECT_GT(luminance(at(rest, leftX, above)), 60) << "glyph 9 shows";
+        EXPECT_GT(luminance(at(rest, leftX, above)), 2 * luminance(at(rest, leftX, below)))
+            << "glyph 9 stands upright: its upper half above the middle";
+        EXPECT_GT(luminance(at(rest, leftX, above)), 2 * luminance(at(rest, rightX, above)))
+            << "glyph 3 is empty in this atlas: only its halo shows";
+        EXPECT_GT(luminance(at(rest, rightX, above)), 0) << "a halo shows around every glyph";
+
+        const Pixels flash = cloud(9.5f, 3.0f, 1.0f);
+        EXPECT_GT(mean(flash), 1.3 * mean(rest));
+    }
     partikkel->setTexture("tex0", nullptr);
 }
 
