@@ -64,10 +64,10 @@ vertex {
         gl_Position = matViewProjection * vec4(centre + (right * turned.x + up * turned.y) * extent, 1.0);
         corner = c * 2.0;
 
-        float cells = glyphCells.x * glyphCells.y;
-        float n = clamp(floor(value), 0.0, cells - 1.0);
-        float row = floor(n / glyphCells.x);
-        cellOrigin = vec2(n - row * glyphCells.x, row);
+        vec2 grid = max(floor(glyphCells), vec2(1.0));
+        float n = clamp(floor(value), 0.0, grid.x * grid.y - 1.0);
+        float row = floor(n / grid.x);
+        cellOrigin = vec2(n - row * grid.x, row);
 
         // The nearest lights give the hue (weighted by the square of their reach, so one light
         // dominates near it), all of them together the brightness.
@@ -105,8 +105,9 @@ fragment {
         // neighbours.
         vec2 local = corner + 0.5;
         vec2 inCell = vec2(local.x, 1.0 - local.y);
-        vec2 margin = 0.5 * glyphCells / vec2(textureSize(tex0, 0));
-        vec2 atlas = (cellOrigin + clamp(inCell, margin, 1.0 - margin)) / glyphCells;
+        vec2 grid = max(floor(glyphCells), vec2(1.0));
+        vec2 margin = min(0.5 * grid / vec2(max(textureSize(tex0, 0), ivec2(1))), vec2(0.5));
+        vec2 atlas = (cellOrigin + clamp(inCell, margin, 1.0 - margin)) / grid;
         float inside = step(0.0, local.x) * step(local.x, 1.0) * step(0.0, local.y) * step(local.y, 1.0);
         float glyph = texture(tex0, atlas).a * inside;
 
