@@ -1,0 +1,41 @@
+// A flat colour, diffusely lit: "color" lit by a light at "LightPosition" (the camera's eye), with the
+// normals turned by "matRotation" rather than by the world matrix, so the light slides over the turning
+// surface on its own. Unlit parts are black, which the googly sphere's blend (source colour, one)
+// leaves as it is; a faint rim of the colour keeps the silhouette.
+
+float4x4 matWorldViewProjection = {1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1};
+float4x4 matWorld = {1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1};
+float4x4 matRotation = {1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1};
+float3 LightPosition = {0, 0, -100};
+float4 color = {1, 1, 1, 1};
+
+vertex {
+    out vec3 worldPosition;
+    out vec3 normal;
+
+    void vs() {
+        gl_Position = matWorldViewProjection * vec4(inPosition.xyz, 1.0);
+        worldPosition = (matWorld * vec4(inPosition.xyz, 1.0)).xyz;
+        normal = (matRotation * vec4(inNormal, 0.0)).xyz;
+    }
+}
+
+fragment {
+    in vec3 worldPosition;
+    in vec3 normal;
+
+    void ps() {
+        vec3 n = normalize(normal);
+        vec3 toLight = normalize(LightPosition - worldPosition);
+        float diffuse = max(dot(n, toLight), 0.0);
+        float highlight = pow(max(dot(n, toLight), 0.0), 30.0);
+        float rim = pow(1.0 - abs(dot(n, toLight)), 4.0);
+        // A touch of white in the light, so a pure colour also brightens the other channels.
+        vec3 lit = (color.rgb * 0.85 + 0.15) * diffuse + 0.5 * highlight + color.rgb * 0.2 * rim;
+        outColor = vec4(clamp(lit, 0.0, 1.0), color.a);
+    }
+}
+
+technique Diffuse {
+    pass 0 { vertex = vs; fragment = ps; }
+}
