@@ -17,9 +17,10 @@ std::vector<uint8_t> Canvas::toRgba8(bool dither) const {
             const Color& c = at(x, y);
             const float channels[4] = {c.r, c.g, c.b, c.a};
             for (int k = 0; k < 4; ++k) {
-                // Triangular noise of one step either side: two uniform values, one per channel.
+                // Triangular noise of one step either side, in the colour only: alpha stays exact, so
+                // an opaque picture stays opaque.
                 float noise = 0.0f;
-                if (dither) {
+                if (dither && k < 3) {
                     uint32_t seed = uint32_t(y * width_ + x) * 4u + uint32_t(k);
                     noise = hashUnit(seed, 17u) + hashUnit(seed, 91u) - 1.0f;
                 }

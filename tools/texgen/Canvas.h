@@ -24,7 +24,7 @@ class Canvas {
             for (int x = 0; x < width_; ++x) paint((x + 0.5f) / width_, (y + 0.5f) / height_, at(x, y));
     }
 
-    // 8-bit RGBA, rows packed. With `dither` each channel gets up to about one step of noise before
+    // 8-bit RGBA, rows packed. With `dither` each colour channel gets up to about one step of noise before
     // rounding (fixed per pixel, so the output is the same every time), which breaks the bands of
     // slow gradients; pictures of flat colour go without.
     std::vector<uint8_t> toRgba8(bool dither) const;

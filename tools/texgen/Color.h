@@ -34,9 +34,13 @@ inline Color withAlpha(Color c, float a) {
     return c;
 }
 
-// Paints `top` over `under` where `coverage` (0 to 1) says how much of the pixel it covers.
+// Paints `top` over `under` where `coverage` (0 to 1) says how much of the pixel it covers; a translucent
+// `top` tints the colour and adds to the alpha, so paint over an opaque picture leaves it opaque.
 inline Color over(const Color& under, const Color& top, float coverage) {
-    return mix(under, top, std::clamp(coverage * top.a, 0.0f, 1.0f));
+    const float t = std::clamp(coverage * top.a, 0.0f, 1.0f);
+    Color out = mix(under, top, t);
+    out.a = under.a + (1.0f - under.a) * t;
+    return out;
 }
 
 }  // namespace texgen

@@ -40,7 +40,6 @@ std::vector<Segment> outline(const stbtt_fontinfo& info, char32_t codepoint, flo
     int count = stbtt_GetCodepointShape(&info, int(codepoint), &vertices);
     auto at = [&](float x, float y) { return Point{pen.x + x * scale, pen.y - y * scale}; };
     Point last{0, 0};
-    const int steps = 12;
     for (int i = 0; i < count; ++i) {
         const stbtt_vertex& v = vertices[i];
         const Point to = at(v.x, v.y);
@@ -48,6 +47,11 @@ std::vector<Segment> outline(const stbtt_fontinfo& info, char32_t codepoint, flo
             segments.push_back({last, to});
         } else if (v.type == STBTT_vcurve || v.type == STBTT_vcubic) {
             const Point c1 = at(v.cx, v.cy), c2 = at(v.cx1, v.cy1);
+            // Enough pieces that a piece strays from the curve by a tenth of a pixel at most.
+            auto span = [](Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y); };
+            const float reach = v.type == STBTT_vcurve ? span(last, c1) + span(c1, to)
+                                                       : span(last, c1) + span(c1, c2) + span(c2, to);
+            const int steps = std::clamp(int(std::ceil(std::sqrt(reach * 1.5f))), 1, 24);
             Point previous = last;
             for (int s = 1; s <= steps; ++s) {
                 const float t = float(s) / steps, u = 1.0f - t;

@@ -1,6 +1,7 @@
 // The portrait painter: a list of shapes, each a distance function with a colour, painted back to front.
 #include "tools/texgen/Portrait.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -301,22 +302,38 @@ Canvas paintPortrait(const PortraitStyle& style, const Font& font) {
     const PlacedText placed{&nameField, nameLeft + name.inkWidth() / 2, 62.0f, name.scaleX, name.scaleY};
     const float barRight = nameLeft + name.inkWidth();
 
+    // Shapes are measured tile by tile: a shape whose distance from a tile's middle is well beyond the
+    // tile's reach cannot touch any of its pixels and is left out there.
+    const int tile = 16;
+    const float tileReach = 1.5f * 0.5f * tile * WideFrame::kPixel * 1.4143f + WideFrame::kPixel;
+    std::vector<const Layer*> near;
     Canvas canvas(WideFrame::kWidth, WideFrame::kHeight, kPaper);
-    for (int y = 0; y < canvas.height(); ++y) {
-        for (int x = 0; x < canvas.width(); ++x) {
-            const float u = (x + 0.5f) / canvas.width(), v = (y + 0.5f) / canvas.height();
-            const Vec2 p = WideFrame::point(u, v);
-            Color c = kPaper;
+    for (int ty = 0; ty < canvas.height(); ty += tile) {
+        for (int tx = 0; tx < canvas.width(); tx += tile) {
+            const Vec2 middle =
+                WideFrame::point((tx + tile * 0.5f) / canvas.width(), (ty + tile * 0.5f) / canvas.height());
+            near.clear();
             for (const Layer& layer : layers) {
-                if (p.x < layer.low.x || p.y < layer.low.y || p.x > layer.high.x || p.y > layer.high.y)
+                if (middle.x < layer.low.x - tileReach || middle.y < layer.low.y - tileReach ||
+                    middle.x > layer.high.x + tileReach || middle.y > layer.high.y + tileReach)
                     continue;
-                c = over(c, layer.color, coverage(layer.shape(p), WideFrame::kPixel));
+                if (layer.shape(middle) <= tileReach) near.push_back(&layer);
             }
-            const float px = x + 0.5f, py = y + 0.5f;
-            const float bar = std::max(std::fabs(py - 100.0f) - 5.0f, std::max(nameLeft - px, px - barRight));
-            c = over(c, style.mid, coverage(bar, 1.0f));
-            c = over(c, style.shadow, coverage(placed.distance(px, py), 1.0f));
-            canvas.at(x, y) = c;
+            for (int y = ty; y < std::min(ty + tile, canvas.height()); ++y) {
+                for (int x = tx; x < std::min(tx + tile, canvas.width()); ++x) {
+                    const Vec2 p =
+                        WideFrame::point((x + 0.5f) / canvas.width(), (y + 0.5f) / canvas.height());
+                    Color c = kPaper;
+                    for (const Layer* layer : near)
+                        c = over(c, layer->color, coverage(layer->shape(p), WideFrame::kPixel));
+                    const float px = x + 0.5f, py = y + 0.5f;
+                    const float bar =
+                        std::max(std::fabs(py - 100.0f) - 5.0f, std::max(nameLeft - px, px - barRight));
+                    c = over(c, style.mid, coverage(bar, 1.0f));
+                    c = over(c, style.shadow, coverage(placed.distance(px, py), 1.0f));
+                    canvas.at(x, y) = c;
+                }
+            }
         }
     }
     return canvas;

@@ -16,7 +16,7 @@ Color Ramp::at(float t) const {
 }
 
 Color Ramp::smooth(float t, float radius) const {
-    const int samples = 16;
+    const int samples = 8;
     Color sum{0, 0, 0, 0};
     for (int i = 0; i < samples; ++i) {
         const Color c = at(t - radius + 2.0f * radius * (i + 0.5f) / samples);
