@@ -62,7 +62,8 @@ std::vector<GeneratedMesh> showMeshes() {
     // Boxes of about unit size, drawn at 10 and 40 times; no corner is further than 1.3 from the origin,
     // so that at 40 times they tumble clear of a camera 80 away. base3 (a low slab) and base4 (a tower)
     // overlap partly: the tower stands through the slab's right end, so each carves a notch into the
-    // other. base2's keys place the tumbling boxes.
+    // other. The tower, also the terrain scene's tumbling box, sits near the middle so that it tumbles
+    // round itself. base2's keys place the tumbling boxes.
     resources::MeshData base2 = box({{0, 0, 0}, {0.75f, 0.75f, 0.75f}});
     addPlacementKeys(&base2);
     std::vector<GeneratedMesh> meshes;
@@ -71,8 +72,8 @@ std::vector<GeneratedMesh> showMeshes() {
     meshes.push_back({"meshes/fucksphere.SCENEGeoSphere01.mesh", std::move(faceted)});
     meshes.push_back({"meshes/base1.SCENEBox01.mesh", box({{0, 0, 0}, {0.75f, 0.75f, 0.75f}})});
     meshes.push_back({"meshes/base2.SCENEBox01.mesh", std::move(base2)});
-    meshes.push_back({"meshes/base3.SCENEBox01.mesh", box({{-0.25f, -0.05f, 0.0f}, {0.75f, 0.4f, 0.6f}})});
-    meshes.push_back({"meshes/base4.SCENEBox01.mesh", box({{0.45f, 0.05f, 0.15f}, {0.4f, 0.75f, 0.4f}})});
+    meshes.push_back({"meshes/base3.SCENEBox01.mesh", box({{-0.4f, -0.05f, 0.0f}, {0.7f, 0.38f, 0.55f}})});
+    meshes.push_back({"meshes/base4.SCENEBox01.mesh", box({{0.15f, 0.05f, 0.08f}, {0.4f, 0.75f, 0.4f}})});
     return meshes;
 }
 
