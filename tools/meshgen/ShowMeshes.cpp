@@ -84,8 +84,9 @@ bool writeShowMeshes(const std::string& brumvaleFolder, std::string* error) {
         const fs::path part = path.string() + ".part";
         std::error_code failure;
         fs::create_directories(path.parent_path(), failure);
-        if (!resources::writeMeshFile(mesh.data, part.string()) ||
-            (fs::rename(part, path, failure), failure)) {
+        bool written = resources::writeMeshFile(mesh.data, part.string());
+        if (written) fs::rename(part, path, failure);
+        if (!written || failure) {
             if (error) *error = "cannot write " + path.string();
             fs::remove(part, failure);
             return false;

@@ -86,9 +86,10 @@ bool writeShowTextures(const std::string& brumvaleFolder, const std::string& fon
         const fs::path part = path.string() + ".part";
         std::error_code failure;
         fs::create_directories(path.parent_path(), failure);
-        if (platform::device::failed(platform::image::writePng(part.c_str(), uint32_t(canvas.width()),
-                                                               uint32_t(canvas.height()), pixels.data())) ||
-            (fs::rename(part, path, failure), failure)) {
+        bool written = !platform::device::failed(platform::image::writePng(
+            part.c_str(), uint32_t(canvas.width()), uint32_t(canvas.height()), pixels.data()));
+        if (written) fs::rename(part, path, failure);
+        if (!written || failure) {
             if (error) *error = "cannot write " + path.string();
             fs::remove(part, failure);
             return false;
