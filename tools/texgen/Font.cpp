@@ -101,8 +101,7 @@ float DistanceField::sample(float x, float y) const {
     x -= 0.5f;
     y -= 0.5f;
     if (x < 0 || y < 0 || x > width - 1 || y > height - 1) return far;
-    const int x0 = std::min(int(x), width - 2 < 0 ? 0 : width - 2),
-              y0 = std::min(int(y), height - 2 < 0 ? 0 : height - 2);
+    const int x0 = std::min(int(x), std::max(width - 2, 0)), y0 = std::min(int(y), std::max(height - 2, 0));
     const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
     const float tx = x - x0, ty = y - y0;
     auto d = [&](int i, int j) { return distance[size_t(j) * width + i]; };
@@ -111,10 +110,8 @@ float DistanceField::sample(float x, float y) const {
     return top + (bottom - top) * ty;
 }
 
-Font::Font() : state_(new State) {}
-Font::~Font() {
-    delete state_;
-}
+Font::Font() : state_(std::make_unique<State>()) {}
+Font::~Font() = default;
 
 bool Font::load(const std::string& path, std::string* error) {
     std::ifstream file(path, std::ios::binary);
