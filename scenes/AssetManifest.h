@@ -3,11 +3,6 @@
 
 namespace scenes {
 
-// The three load lists, in the registries' list form: file, name, ..., null.
-extern const char* const kMeshList[];
-extern const char* const kTextureList[];
-extern const char* const kSceneEffectList[];
-
 // Runs once at start-up, after the filter set-up: makes WaveGrid, BumpGrid and BackdropGrid and the 4,000
 // scene particles, then loads the meshes, the textures and the scene effects, in that order. A failure in
 // one list is shown by its loader and stops that list only (meshes go on, registered empty).

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "post/FilterGlobals.h"
+#include "resources/AssetLists.h"
 #include "resources/EffectManager.h"
 #include "resources/MeshProxy.h"
 #include "resources/TextureStack.h"
@@ -31,7 +32,7 @@ Lines entries(const char* const* list) {
 }
 
 TEST(AssetLists, MeshesTexturesAndEffectsInTheirOrder) {
-    EXPECT_THAT(entries(scenes::kMeshList),
+    EXPECT_THAT(entries(resources::kMeshList),
                 ElementsAreArray({"brumvale/meshes/firstscene.SCENEPlane01.mesh -> sky",
                                   "brumvale/meshes/dissphere.SCENEGeoSphere01.mesh -> googly",
                                   "brumvale/meshes/fucksphere.SCENEGeoSphere01.mesh -> fucksphere",
@@ -39,7 +40,7 @@ TEST(AssetLists, MeshesTexturesAndEffectsInTheirOrder) {
                                   "brumvale/meshes/base2.SCENEBox01.mesh -> base2",
                                   "brumvale/meshes/base3.SCENEBox01.mesh -> base3",
                                   "brumvale/meshes/base4.SCENEBox01.mesh -> base4"}));
-    EXPECT_THAT(entries(scenes::kTextureList),
+    EXPECT_THAT(entries(resources::kTextureList),
                 ElementsAreArray({"brumvale/textures/font.png -> font",
                                   "brumvale/textures/test.png -> test",
                                   "brumvale/textures/linjer.png -> linjer",
@@ -62,7 +63,7 @@ TEST(AssetLists, MeshesTexturesAndEffectsInTheirOrder) {
                                   "brumvale/textures/tessary.png -> tessary",
                                   "brumvale/textures/of.png -> of",
                                   "brumvale/textures/smile.png -> smile"}));
-    EXPECT_THAT(entries(scenes::kSceneEffectList),
+    EXPECT_THAT(entries(resources::kEffectList),
                 ElementsAreArray(
                     {"brumvale/shaders/particle.fx -> partikkel", "DefaultShaders/texture.fx -> texture",
                      "brumvale/shaders/sky.fx -> sky", "brumvale/shaders/bumpgrid.fx -> bumpgrid",
@@ -135,7 +136,7 @@ TEST_F(LoadAssetsTest, WithoutSceneDataMeshesStayRegisteredEmpty) {
     ScopedWorkingFolder folder(files.path());
     scenes::LoadAssets();
     Lines expected;
-    for (const char* const* entry = scenes::kMeshList; entry[0]; entry += 2)
+    for (const char* const* entry = resources::kMeshList; entry[0]; entry += 2)
         expected.push_back(std::string("Failed To Open The MeshFile|") + entry[0]);
     expected.push_back("TextureStack|FileNotFound With font");
     const Lines lines = shown();
@@ -163,9 +164,9 @@ TEST_F(LoadAssetsTest, WithSceneDataEverythingIsRegisteredByName) {
     EXPECT_THAT(shown(), ElementsAreArray(Lines{}));
 
     Lines meshes, textures, effects;
-    for (const char* const* e = scenes::kMeshList; e[0]; e += 2) meshes.push_back(e[1]);
-    for (const char* const* e = scenes::kTextureList; e[0]; e += 2) textures.push_back(e[1]);
-    for (const char* const* e = scenes::kSceneEffectList; e[0]; e += 2) effects.push_back(e[1]);
+    for (const char* const* e = resources::kMeshList; e[0]; e += 2) meshes.push_back(e[1]);
+    for (const char* const* e = resources::kTextureList; e[0]; e += 2) textures.push_back(e[1]);
+    for (const char* const* e = resources::kEffectList; e[0]; e += 2) effects.push_back(e[1]);
     EXPECT_EQ(names(resources::meshProxy), meshes);
     EXPECT_EQ(names(resources::textureStack), textures);
     EXPECT_EQ(names(resources::SceneEffects), effects);

@@ -13,6 +13,7 @@
 
 #include "math/Vector.h"
 #include "platform/image/Image.h"
+#include "resources/AssetLists.h"
 #include "resources/MeshFile.h"
 #include "scenes/AssetManifest.h"
 
@@ -128,7 +129,7 @@ class SceneDataFolder {
 
     // Every mesh a 10-unit cube around the origin; "base2" also carries its placement.
     void writeMeshes() {
-        for (const char* const* entry = scenes::kMeshList; entry[0]; entry += 2) {
+        for (const char* const* entry = resources::kMeshList; entry[0]; entry += 2) {
             resources::MeshData mesh = box({-5, -5, -5}, {5, 5, 5});
             if (std::strcmp(entry[1], "base2") == 0) {
                 mesh.positionKeys.keys.push_back(kBase2Move);
@@ -143,12 +144,12 @@ class SceneDataFolder {
     void writeTextures() {
         const uint8_t pixels[2 * 2 * 4] = {128, 128, 128, 255, 128, 128, 128, 255,
                                            128, 128, 128, 255, 128, 128, 128, 255};
-        for (const char* const* entry = scenes::kTextureList; entry[0]; entry += 2)
+        for (const char* const* entry = resources::kTextureList; entry[0]; entry += 2)
             ASSERT_EQ(platform::image::writePng(file(entry[0]).c_str(), 2, 2, pixels), 0);
     }
 
     void writeEffects() {
-        for (const char* const* entry = scenes::kSceneEffectList; entry[0]; entry += 2) {
+        for (const char* const* entry = resources::kEffectList; entry[0]; entry += 2) {
             const EffectStub* stub = nullptr;
             for (const EffectStub& s : kEffectStubs)
                 if (std::strcmp(s.name, entry[1]) == 0) stub = &s;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "math/Camera.h"
+#include "resources/AssetLists.h"
 #include "resources/EffectManager.h"
 #include "resources/MeshProxy.h"
 #include "resources/TextureStack.h"
@@ -260,7 +261,7 @@ class SceneFixture : public posttest::PostFixture {
                 resources::textureStack.nameAt(i);
         // "createProgram brumvale/shaders/killer.fx pass 1 -> program9"
         std::map<std::string, std::string> effects;
-        for (const char* const* entry = scenes::kSceneEffectList; entry[0]; entry += 2)
+        for (const char* const* entry = resources::kEffectList; entry[0]; entry += 2)
             effects[entry[0]] = entry[1];
         for (const std::string& entry : log().entriesOf("createProgram")) {
             std::istringstream words(entry);
