@@ -20,6 +20,7 @@ vertex {
     out vec3 worldPosition;
     out vec3 worldNormal;
     out float strength;
+    out float screenLayer;
 
     // Where an object-space point lands on screen, or nothing when it is behind the camera.
     bool onScreen(vec3 p, out vec2 at) {
@@ -47,8 +48,9 @@ vertex {
         // perspective it is terrain, whose blend adds c x (1 - c): at most half strength keeps that
         // growing with the light.
         mat4 m = matWorldViewProjection;
-        bool screenLayer = abs(m[0][3]) + abs(m[1][3]) + abs(m[2][3]) < 1e-6;
-        strength = max(alpha, 0.0) * (screenLayer ? 1.0 : 0.5);
+        bool orthographic = abs(m[0][3]) + abs(m[1][3]) + abs(m[2][3]) < 1e-6;
+        strength = max(alpha, 0.0) * (orthographic ? 1.0 : 0.5);
+        screenLayer = orthographic ? 1.0 : 0.0;
     }
 }
 
@@ -57,9 +59,26 @@ fragment {
     in vec3 worldPosition;
     in vec3 worldNormal;
     in float strength;
+    in float screenLayer;
+
+    // A screen layer is seen head-on whatever the scene's camera does, lit from the upper left; its white
+    // ground turns to the night colours, so the picture beneath shows through the layer's blend there.
+    vec4 screenRelief(vec3 picture) {
+        vec3 n = vec3(0.0, 0.0, 1.0);
+        float height = dot(picture, vec3(0.3, 0.55, 0.15)) * bumpHeight * 4.0;
+        n = normalize(vec3(-dFdx(height), dFdy(height), 1.0));
+        float light = 0.75 + 0.5 * dot(n, normalize(vec3(-0.5, 0.5, 0.7)));
+        float white = smoothstep(0.82, 0.97, min(picture.r, min(picture.g, picture.b)));
+        vec3 surface = mix(picture, vec3(0.16, 0.07, 0.26), white);
+        return vec4(clamp(surface * light, 0.0, 1.0) * strength, 1.0);
+    }
 
     void ps() {
         vec3 picture = texture(tex0, uv).rgb;
+        if (screenLayer > 0.5) {
+            outColor = screenRelief(picture);
+            return;
+        }
         vec3 toEye = normalize(CameraPosition - worldPosition);
         vec3 n = normalize(worldNormal);
         n = dot(n, toEye) < 0.0 ? -n : n;
