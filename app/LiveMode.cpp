@@ -87,8 +87,8 @@ std::vector<std::string> LiveMode::applyChanges() {
             if (asset.path != path) continue;
             std::string caption, message;
             if (reloadAsset(asset, &caption, &message)) {
-                std::printf("live: reloaded %s as %s \"%s\"\n", path.c_str(),
-                            asset.effects ? "effect" : "texture", asset.name);
+                say("live: reloaded " + path + " as " + (asset.effects ? "effect" : "texture") + " \"" +
+                    asset.name + "\"");
             } else {
                 fail(path, caption, message);
                 ok = false;
@@ -99,7 +99,6 @@ std::vector<std::string> LiveMode::applyChanges() {
             applied.push_back(path);
         }
     }
-    std::fflush(stdout);
     return applied;
 }
 
@@ -109,13 +108,18 @@ bool LiveMode::reloadSheet() {
         fail(sheet_.path(), "Show Sheet", outcome.error);
         return false;
     }
-    std::printf("live: compiled %s: %d of %d show tracks", sheet_.path().c_str(), outcome.showTracks,
-                showTrackCount);
+    std::string line = "live: compiled " + sheet_.path() + ": " + std::to_string(outcome.showTracks) +
+                       " of " + std::to_string(showTrackCount) + " show tracks";
     for (size_t i = 0; i < outcome.unknown.size(); ++i)
-        std::printf("%s%s", i == 0 ? "; not read by the show: " : ", ", outcome.unknown[i].c_str());
-    std::printf("\n");
-    std::fflush(stdout);
+        line += (i == 0 ? "; not read by the show: " : ", ") + outcome.unknown[i];
+    say(line);
     return true;
+}
+
+void LiveMode::say(const std::string& line) {
+    if (!setup_.log) return;
+    std::fprintf(setup_.log, "%s\n", line.c_str());
+    std::fflush(setup_.log);
 }
 
 void LiveMode::fail(const std::string& path, const std::string& caption, const std::string& message) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@ struct LiveSetup {
     std::string sectionsPath = "music/sections.md";
     std::vector<WatchedAsset> assets;                  // effect and texture files to reload
     std::function<void(const std::string&)> setTitle;  // null: no title to show (headless)
+    std::FILE* log = stdout;                           // a line per reload; null: none
 };
 
 // Everything runs on the frame loop's thread: files are looked at once per frame, before it is drawn,
@@ -50,6 +52,7 @@ class LiveMode {
     class Events;
 
     bool reloadSheet();
+    void say(const std::string& line);
     void fail(const std::string& path, const std::string& caption, const std::string& message);
     void updateTitle();
 
