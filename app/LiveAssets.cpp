@@ -1,6 +1,8 @@
 // Reloading effect and image files into their registries.
 #include "app/LiveAssets.h"
 
+#include <cstring>
+
 #include "gfx/DeviceGlobals.h"
 #include "gfx/FailureReport.h"
 #include "platform/effect/Effect.h"
@@ -40,6 +42,15 @@ std::vector<WatchedAsset> showAssets() {
     out.insert(out.end(), filters.begin(), filters.end());
     out.insert(out.end(), textures.begin(), textures.end());
     return out;
+}
+
+bool isLoaded(const WatchedAsset& asset) {
+    auto holds = [&](const auto& registry) {
+        for (size_t i = 0; i < registry.size(); ++i)
+            if (std::strcmp(registry.nameAt(i), asset.name) == 0) return true;
+        return false;
+    };
+    return asset.effects ? holds(*asset.effects) : holds(*asset.textures);
 }
 
 bool reloadAsset(const WatchedAsset& asset, std::string* caption, std::string* message) {

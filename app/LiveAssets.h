@@ -24,6 +24,10 @@ std::vector<WatchedAsset> textureAssets(const char* const* list, resources::Text
 // The show's scene effects, filter effects and textures.
 std::vector<WatchedAsset> showAssets();
 
+// Whether the asset's registry holds an entry of its name: false for a file that failed at start-up, or
+// that came after the failure in its load list and was never tried.
+bool isLoaded(const WatchedAsset& asset);
+
 // Loads the file again and puts it under its name, giving back the old object. When the file does not
 // compile or load, the old object stays and the result is false, with the notice's caption and text.
 bool reloadAsset(const WatchedAsset& asset, std::string* caption, std::string* message);

@@ -85,13 +85,11 @@ std::vector<std::string> LiveMode::applyChanges() {
         if (path == setup_.sheetPath) ok = reloadSheet();
         for (const WatchedAsset& asset : setup_.assets) {
             if (asset.path != path) continue;
-            std::string caption, message;
-            if (reloadAsset(asset, &caption, &message)) {
-                say("live: reloaded " + path + " as " + (asset.effects ? "effect" : "texture") + " \"" +
-                    asset.name + "\"");
-            } else {
-                fail(path, caption, message);
+            const bool wasLoaded = isLoaded(asset);
+            if (!reload(asset)) {
                 ok = false;
+            } else if (!wasLoaded) {
+                loadRestOfList(asset);
             }
         }
         if (ok) {
@@ -100,6 +98,27 @@ std::vector<std::string> LiveMode::applyChanges() {
         }
     }
     return applied;
+}
+
+bool LiveMode::reload(const WatchedAsset& asset) {
+    std::string caption, message;
+    if (!reloadAsset(asset, &caption, &message)) {
+        fail(asset.path, caption, message);
+        return false;
+    }
+    lastFailure_.erase(asset.path);
+    say("live: loaded " + asset.path + " as " + (asset.effects ? "effect" : "texture") + " \"" + asset.name +
+        "\"");
+    return true;
+}
+
+void LiveMode::loadRestOfList(const WatchedAsset& fixed) {
+    // A load list stops at its first failure, so the files after it were never tried; now that the list
+    // gets past the failure they load as a restart would load them, up to the next failure.
+    for (const WatchedAsset& asset : setup_.assets) {
+        if (asset.effects != fixed.effects || asset.textures != fixed.textures || isLoaded(asset)) continue;
+        if (!reload(asset)) return;
+    }
 }
 
 bool LiveMode::reloadSheet() {

@@ -52,6 +52,8 @@ class LiveMode {
     class Events;
 
     bool reloadSheet();
+    bool reload(const WatchedAsset& asset);
+    void loadRestOfList(const WatchedAsset& fixed);
     void say(const std::string& line);
     void fail(const std::string& path, const std::string& caption, const std::string& message);
     void updateTitle();

@@ -113,6 +113,7 @@ class LiveModeTest : public posttest::PostFixture {
         tracks = app::bindShowTracks(sync);
     }
     void TearDown() override {
+        resources::SceneEffects.release();
         resources::textureStack.release();
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
@@ -225,6 +226,37 @@ TEST_F(LiveModeTest, ChangedEffectIsRecompiledAndABrokenOneKeepsTheOldProgram) {
     ASSERT_EQ(notices.notices.size(), 1u);
     EXPECT_EQ(notices.notices[0].caption, "Shader Compilation Error In [" + file + "]");
     EXPECT_THAT(notices.notices[0].text, HasSubstr(file + ":2:"));
+}
+
+// A load list stops at its first failure; once that file is fixed, the files after it load too, up to the
+// next failure, as a restart would load them.
+TEST_F(LiveModeTest, FixingTheFileThatStoppedALoadListLoadsTheRestOfIt) {
+    const std::string good =
+        "technique T { pass 0 { vertex = v; fragment = f; } }\n"
+        "vertex { void v() { gl_Position = inPosition; } }\n"
+        "fragment { void f() { outColor = vec4(1.0); } }\n";
+    const std::string broken = "technique A { }\ntechnique B { }\n";
+    std::vector<std::string> files;
+    for (const char* name : {"a.fx", "b.fx", "c.fx", "d.fx"}) files.push_back(path(name));
+    write("a.fx", broken);
+    write("b.fx", good);
+    write("c.fx", broken);
+    write("d.fx", good);
+    const char* const list[] = {files[0].c_str(), "a", files[1].c_str(), "b", files[2].c_str(), "c",
+                                files[3].c_str(), "d", nullptr};
+    resources::SceneEffects.loadList(list);
+    ASSERT_EQ(resources::SceneEffects.size(), 0u);
+    auto live = start(app::effectAssets(list, resources::SceneEffects));
+
+    write("a.fx", good);
+    EXPECT_THAT(live->applyChanges(), ElementsAre(files[0]));
+    std::vector<std::string> loaded;
+    for (size_t i = 0; i < resources::SceneEffects.size(); ++i)
+        loaded.push_back(resources::SceneEffects.nameAt(i));
+    EXPECT_THAT(loaded, ElementsAre("a", "b"));
+    // The start-up failure of a.fx, then c.fx where the list stops again.
+    ASSERT_EQ(notices.notices.size(), 2u);
+    EXPECT_EQ(notices.notices[1].caption, "Shader Compilation Error In [" + files[2] + "]");
 }
 
 TEST_F(LiveModeTest, ChangedTextureIsReloadedUnderItsNameAndABrokenOneKeepsTheOld) {
