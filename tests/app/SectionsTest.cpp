@@ -10,7 +10,6 @@
 
 namespace {
 
-
 std::vector<std::string> describe(const std::vector<app::Section>& sections) {
     std::vector<std::string> out;
     for (const app::Section& s : sections) out.push_back(s.name + " " + std::to_string(s.row));
