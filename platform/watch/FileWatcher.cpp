@@ -61,6 +61,13 @@ std::vector<std::string> FileWatcher::changed() {
         for (ssize_t offset = 0; offset < length;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
             offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            if (event->mask & IN_Q_OVERFLOW) {
+                // The kernel dropped events: any file may have changed.
+                for (const auto& watched : files_)
+                    if (std::find(out.begin(), out.end(), watched.second) == out.end())
+                        out.push_back(watched.second);
+                continue;
+            }
             if (event->len == 0 || !(event->mask & kEvents)) continue;
             auto found = files_.find({event->wd, std::string(event->name)});
             if (found == files_.end()) continue;
