@@ -86,6 +86,7 @@ struct Edit {
 
 struct Figures {
     std::vector<double> latencies;  // milliseconds
+    double reloadWork = 0;          // milliseconds spent reloading, summed
     int changedPictures = 0;        // reload frames whose picture differed from the frame before
 };
 
@@ -94,9 +95,10 @@ void report(const char* what, Figures f) {
     const auto at = [&](double q) { return f.latencies[static_cast<size_t>(q * (f.latencies.size() - 1))]; };
     double sum = 0;
     for (double v : f.latencies) sum += v;
-    std::printf("%-8s %3zu  %7.1f  %7.1f  %7.1f  %7.1f  %7.1f  %zu of %zu\n", what, f.latencies.size(),
-                f.latencies.front(), at(0.5), sum / f.latencies.size(), at(0.9), f.latencies.back(),
-                static_cast<size_t>(f.changedPictures), f.latencies.size());
+    std::printf("%-8s %3zu  %7.1f  %7.1f  %7.1f  %7.1f  %7.1f  %11.1f  %zu of %zu\n", what,
+                f.latencies.size(), f.latencies.front(), at(0.5), sum / f.latencies.size(), at(0.9),
+                f.latencies.back(), f.reloadWork / f.latencies.size(), static_cast<size_t>(f.changedPictures),
+                f.latencies.size());
 }
 
 }  // namespace
@@ -191,8 +193,11 @@ int main(int argc, char** argv) {
     std::vector<Figures> figures(edits.size());
     platform::device::Pixels before, after;
     auto seconds = [&] { return timer.seconds(); };
+    double work = 0;  // milliseconds the last frame spent in reloads
     auto frame = [&](platform::device::Pixels* out) {
+        const Clock::time_point start = Clock::now();
         std::vector<std::string> reloaded = live.applyChanges();
+        work = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         app::drawFrame(tracks, timer.getRow(), seconds);
         gfx::device->present();
         gfx::device->readPixels(nullptr, out);
@@ -211,6 +216,7 @@ int main(int argc, char** argv) {
                 Clock::duration since = Clock::now().time_since_epoch() - Clock::duration(writtenAt.load());
                 Figures& f = figures[round % kinds];
                 f.latencies.push_back(std::chrono::duration<double, std::milli>(since).count());
+                f.reloadWork += work;
                 f.changedPictures += before.rgba != after.rgba;
                 std::swap(before, after);
                 break;
@@ -227,7 +233,7 @@ int main(int argc, char** argv) {
     std::printf(
         "from the write to the end of the first frame drawn with it, read back; a frame takes %.1f ms\n",
         frameMs);
-    std::printf("kind       n      min   median     mean      p90      max  picture changed\n");
+    std::printf("kind       n      min   median     mean      p90      max  reload work  picture changed\n");
     report("sheet", figures[0]);
     report("effect", figures[1]);
     report("texture", figures[2]);
