@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace app {
 namespace {
@@ -75,6 +76,9 @@ std::string usageText() {
            ".mov)\n"
            "                      with the music, or into numbered PNG frames when OUT is a folder\n"
            "  --fps N             frame rate of --capture (default 60)\n"
+           "  --live              author's mode: the sheet, effects and textures reload when saved; Space\n"
+           "                      pauses, Left/Right seek a bar, Page Up/Down a section, Home the start\n"
+           "  --sheet FILE        the show sheet --live compiles (default: show.sheet in the data folder)\n"
            "  --help              this text\n";
 }
 
@@ -146,10 +150,26 @@ bool parseOptions(const std::vector<std::string>& args, RunOptions* out, std::st
                 *error = "bad --fps '" + text + "': expected a whole number from 1 to 240";
                 return false;
             }
+        } else if (arg == "--live") {
+            options.live = true;
+        } else if (arg == "--sheet") {
+            if (!value(&text)) return false;
+            if (text.empty()) {
+                *error = "bad --sheet '': expected a show sheet file";
+                return false;
+            }
+            // Taken from the folder the program starts in, before --data moves it.
+            std::error_code failed;
+            std::filesystem::path sheet = std::filesystem::absolute(text, failed);
+            options.sheetPath = failed ? text : sheet.lexically_normal().string();
         } else {
             *error = "unknown option '" + arg + "' (see --help)";
             return false;
         }
+    }
+    if (!options.sheetPath.empty() && !options.live) {
+        *error = "--sheet works only with --live";
+        return false;
     }
     if (options.endSeconds >= 0.0 && options.endSeconds <= options.startSeconds) {
         *error = "--end must lie after --start";

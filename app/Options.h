@@ -23,6 +23,8 @@ struct RunOptions {
     double endSeconds = -1.0;       // where it stops; negative: at the end of the music
     std::string capturePath;        // video file (.mp4, .mkv ...) or folder of PNG frames; empty: no capture
     uint32_t framesPerSecond = 60;  // capture frame rate
+    bool live = false;              // the author's mode: reload what is saved, keys to pause and seek
+    std::string sheetPath;          // --sheet: the show sheet the live mode compiles; empty: show.sheet
 };
 
 // Parses the arguments after the program name. False with a sentence in `error` for a bad option or value.

@@ -10,6 +10,7 @@
 
 #include "app/Capture.h"
 #include "app/FrameLoop.h"
+#include "app/LiveMode.h"
 #include "app/ShowTracks.h"
 #include "core/DisplaySettings.h"
 #include "gfx/DeviceGlobals.h"
@@ -155,15 +156,18 @@ int runShow(const RunOptions& options, ShowPlatform& platform) {
         timer->play();
 
         NoEvents noEvents;
-        FrameLoop loop{
-            *timer,
-            *syncDevice,
-            tracks,
-            graphics,
-            platform.events ? *platform.events : static_cast<platform::window::EventSource&>(noEvents),
-            [] { platform::audio::update(); },
-            {},
-            {}};
+        platform::window::EventSource& events =
+            platform.events ? *platform.events : static_cast<platform::window::EventSource&>(noEvents);
+        std::unique_ptr<LiveMode> live;
+        if (options.live) live = makeLiveMode(options, *timer, *syncDevice);
+        FrameLoop loop{*timer,
+                       *syncDevice,
+                       tracks,
+                       graphics,
+                       live ? live->wrapEvents(events) : events,
+                       [] { platform::audio::update(); },
+                       {},
+                       {}};
         loop.endSeconds = static_cast<float>(options.endSeconds);
         bool captureFailed = false;
         if (capturing) {
@@ -179,6 +183,7 @@ int runShow(const RunOptions& options, ShowPlatform& platform) {
                 return frame + 1 < captureFrames;
             };
         }
+        if (live) live->attach(loop);
         runFrameLoop(loop);
 
         if (capturing) {

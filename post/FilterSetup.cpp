@@ -12,8 +12,6 @@ namespace post {
 using namespace platform::device;
 using resources::FilterEffects;
 
-namespace {
-
 // The filter effects, (file, registry name) pairs in load order; the names are what the passes select.
 const char* const kFilterEffectList[] = {
     "DefaultFilters/DefaultFilter.fx",
@@ -28,8 +26,6 @@ const char* const kFilterEffectList[] = {
     "color",
     nullptr,
 };
-
-}  // namespace
 
 void InitFilters() {
     const core::DisplaySettingsRecord& settings = core::DisplaySettings;

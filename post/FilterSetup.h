@@ -6,6 +6,9 @@
 
 namespace post {
 
+// The filter effects' load list: file, registry name, ..., null.
+extern const char* const kFilterEffectList[];
+
 // Run once after the device exists and before the asset manifest: makes SpareTexture, the grids
 // OutputGrid, TargetGrid, EdgeStrip and SpareOverlayGrid, the render targets (SceneTarget, FullTarget,
 // the four spares, HalfTargetB, HalfTargetA, QuarterTarget) and loads the five filter effects into

@@ -33,6 +33,21 @@ class NamedRegistry {
     const char* nameAt(size_t i) const { return names_[i]; }
     T* objectAt(size_t i) const { return objects_[i]; }
 
+    // Takes ownership of `object` and puts it under `name`: in place of the object of the first entry of
+    // that name, which is given back, or as a new last entry when no entry has the name. For live editing,
+    // which reloads a file under the name it was loaded as. `name` must outlive the registry, as in append.
+    void replace(const char* name, T* object) {
+        for (size_t i = 0; i < names_.size(); ++i) {
+            if (std::strcmp(names_[i], name) == 0) {
+                T* old = objects_[i];
+                objects_[i] = object;
+                Release()(old);
+                return;
+            }
+        }
+        append(name, object);
+    }
+
     // Gives back every object in load order and empties the registry.
     void release() {
         for (T* object : objects_) Release()(object);

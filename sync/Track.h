@@ -28,6 +28,9 @@ class Track {
     float getValue(float time) const;
     // The keys in ascending row order, for writers and tools.
     const std::map<uint32_t, TrackKey>& keys() const { return keys_; }
+    // Takes all of `source`'s keys in place of its own, for live editing: references to the track stay
+    // valid, so whoever evaluates it sees the new keys at once.
+    void replaceKeys(const Track& source) { keys_ = source.keys_; }
 
   private:
     std::map<uint32_t, TrackKey> keys_;

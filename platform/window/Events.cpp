@@ -6,6 +6,9 @@
 namespace platform::window {
 
 static_assert(SDLK_ESCAPE == keyEscape, "Escape keeps the key code the frame loop tests for");
+static_assert(SDLK_SPACE == keySpace && SDLK_RIGHT == keyRight && SDLK_LEFT == keyLeft &&
+                  SDLK_PAGEUP == keyPageUp && SDLK_PAGEDOWN == keyPageDown && SDLK_HOME == keyHome,
+              "the live mode's keys are SDL's key codes");
 
 SdlEventSource::SdlEventSource() {
     started_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
@@ -27,6 +30,7 @@ bool SdlEventSource::poll(InputEvent* event) {
         case SDL_KEYUP:
             event->kind = e.type == SDL_KEYDOWN ? InputEvent::KeyDown : InputEvent::KeyUp;
             event->key = e.key.keysym.sym;
+            event->repeat = e.key.repeat != 0;
             break;
         default:
             break;

@@ -6,10 +6,18 @@ namespace platform::window {
 struct InputEvent {
     enum Kind { Quit, KeyDown, KeyUp, Other };
     Kind kind = Other;
-    int key = 0;  // for key events: the key code; Escape is 27
+    int key = 0;          // for key events: the key code; Escape is 27
+    bool repeat = false;  // a key-down the system sends again while the key is held
 };
 
 constexpr int keyEscape = 27;
+// The keys of the live mode.
+constexpr int keySpace = 32;
+constexpr int keyRight = 0x4000004F;
+constexpr int keyLeft = 0x40000050;
+constexpr int keyPageUp = 0x4000004B;
+constexpr int keyPageDown = 0x4000004E;
+constexpr int keyHome = 0x4000004A;
 
 // Where the frame loop gets its events; tests feed their own.
 class EventSource {

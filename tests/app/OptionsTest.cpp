@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 app::RunOptions parse(std::vector<std::string> args) {
@@ -39,6 +41,19 @@ TEST(Options, SettingsSkipTheDialogAndCaptureRendersHeadless) {
     EXPECT_EQ(options.framesPerSecond, 30u);
 }
 
+// The live mode keeps the dialog unless settings skip it; its sheet is named from the starting folder,
+// since --data changes the folder before the sheet is read.
+TEST(Options, LiveTakesItsSheetFromTheStartingFolder) {
+    app::RunOptions options = parse({"--live"});
+    EXPECT_TRUE(options.live);
+    EXPECT_FALSE(options.skipDialog);
+    EXPECT_TRUE(options.sheetPath.empty());
+
+    options = parse({"--data", "data", "--sheet", "sheets/../my.sheet", "--live", "--headless"});
+    EXPECT_TRUE(options.live);
+    EXPECT_EQ(options.sheetPath, (std::filesystem::current_path() / "my.sheet").string());
+}
+
 TEST(Options, BadValuesAreRefusedWithASentenceNamingThem) {
     struct Case {
         std::vector<std::string> args;
@@ -58,6 +73,8 @@ TEST(Options, BadValuesAreRefusedWithASentenceNamingThem) {
         {{"--start", "10", "--end", "5"}, "--end must lie after --start"},
         {{"--capture"}, "option --capture needs a value"},
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--sheet", "my.sheet"}, "--sheet works only with --live"},
+        {{"--live", "--sheet", ""}, "bad --sheet ''"},
     };
     for (const Case& c : cases) {
         app::RunOptions options;

@@ -1,8 +1,9 @@
 // The show in a real window on a virtual X server: it opens its window, shows a frame and closes when
-// Escape is pressed.
+// Escape is pressed; in the live mode its keys and title work and a saved sheet reaches the screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -68,6 +69,23 @@ class VirtualDisplay {
         XSync(display_, False);
     }
 
+    // The name of the first top-level window whose name starts with `prefix`; empty when there is none.
+    std::string windowName(const std::string& prefix) const {
+        Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
+        unsigned count = 0;
+        std::string found;
+        if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return found;
+        for (unsigned i = 0; i < count && found.empty(); ++i) {
+            char* name = nullptr;
+            if (XFetchName(display_, children[i], &name) && name) {
+                if (std::string(name).rfind(prefix, 0) == 0) found = name;
+                XFree(name);
+            }
+        }
+        if (children) XFree(children);
+        return found;
+    }
+
     static std::string xvfbPath() {
         for (const char* path : {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"})
             if (access(path, X_OK) == 0) return path;
@@ -114,6 +132,67 @@ TEST(WindowE2e, ShowsAFrameInItsWindowAndClosesOnEscape) {
     ASSERT_TRUE(status.has_value()) << "the show did not close on Escape";
     EXPECT_EQ(*status, 0) << e2e::readFile(data.path("show.err"));
     EXPECT_NE(e2e::readFile(data.path("show.out")).find("loading complete\n"), std::string::npos);
+}
+
+// The live mode in a window: the title tells where the show is, Space pauses it, Right moves a bar, and a
+// saved sheet changes the picture while the show runs.
+TEST(WindowE2e, LiveModePausesSeeksAndShowsASavedSheet) {
+    if (VirtualDisplay::xvfbPath().empty()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    e2e::DataFolder data;
+    ASSERT_TRUE(data.addMusic(60.0));
+    data.addEmptyTracks();
+    const std::string sheet = data.path("live.sheet");
+    auto writeSheet = [&](int filter) {
+        std::ofstream(sheet) << "track 0_part\n    0 0\ntrack 0_filter\n    0 " << filter << "\n";
+    };
+    writeSheet(0);
+    VirtualDisplay screen(data.path());
+    ASSERT_NE(screen.display(), nullptr) << "Xvfb did not start: " << e2e::readFile(data.path("xvfb.err"));
+
+    e2e::ChildProcess show(
+        {SHOW_PROGRAM, "--live", "--sheet", sheet, "--mode", "800x600", "--windowed", "--data", data.path()},
+        {"DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy", kLeakSuppressions}, data.path("show.out"),
+        data.path("show.err"));
+    ASSERT_TRUE(show.started());
+    auto waitFor = [&](auto done) {
+        for (auto deadline = std::chrono::steady_clock::now() + 60s;
+             show.running() && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(50ms))
+            if (done()) return true;
+        return false;
+    };
+    // "BIG  0:05.6  row 72  beat 14  intro  60 fps  paused": the row, -1 when the title has none.
+    auto titleRow = [&] {
+        std::string title = screen.windowName("BIG ");
+        size_t at = title.find("  row ");
+        return at == std::string::npos ? -1L : std::stol(title.substr(at + 6));
+    };
+
+    ASSERT_TRUE(waitFor([&] { return screen.pixel(400, 300) == 0x00FF00 && titleRow() >= 0; }))
+        << "no frame or title; the show's errors: " << e2e::readFile(data.path("show.err"));
+    EXPECT_NE(screen.windowName("BIG ").find("  intro  "), std::string::npos) << screen.windowName("BIG ");
+
+    screen.pressKey(XK_space, 400, 300);
+    ASSERT_TRUE(waitFor([&] { return screen.windowName("BIG ").find("paused") != std::string::npos; }));
+    const long pausedRow = titleRow();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(titleRow(), pausedRow);
+    // From the start, exactly on row 0, one bar on is row 20.
+    screen.pressKey(XK_Home, 400, 300);
+    EXPECT_TRUE(waitFor([&] { return titleRow() == 0; })) << screen.windowName("BIG ");
+    screen.pressKey(XK_Right, 400, 300);
+    EXPECT_TRUE(waitFor([&] { return titleRow() == 20; })) << screen.windowName("BIG ");
+    EXPECT_NE(screen.windowName("BIG ").find("paused"), std::string::npos);
+
+    // The edge filter of a flat picture is black.
+    writeSheet(2);
+    EXPECT_TRUE(waitFor([&] { return screen.pixel(400, 300) == 0x000000; }))
+        << "the saved sheet did not reach the screen; " << e2e::readFile(data.path("show.out"));
+
+    screen.pressKey(XK_Escape, 400, 300);
+    std::optional<int> status = show.wait(30s);
+    ASSERT_TRUE(status.has_value()) << "the show did not close on Escape";
+    EXPECT_EQ(*status, 0) << e2e::readFile(data.path("show.err"));
+    EXPECT_NE(e2e::readFile(data.path("show.out")).find("live: compiled " + sheet), std::string::npos);
 }
 
 }  // namespace

@@ -52,6 +52,26 @@ TEST(NamedRegistry, FindsExactNamesFirstMatchFirstAndReleasesInLoadOrder) {
     EXPECT_EQ(released, (std::vector<std::string>{"first blur", "glow", "second blur"}));
 }
 
+// Replacing puts the object at the first entry of the name and gives back the old one at once; a name
+// not registered yet becomes a new last entry.
+TEST(NamedRegistry, ReplaceSwapsTheFirstEntryOfTheNameOrAppends) {
+    platform::ScopedNoticeRecorder notices;
+    std::vector<std::string> released;
+    {
+        ItemRegistry registry;
+        registry.append("blur", new Item{"first blur", &released});
+        registry.append("blur", new Item{"second blur", &released});
+        registry.replace("blur", new Item{"new blur", &released});
+        EXPECT_EQ(released, (std::vector<std::string>{"first blur"}));
+        EXPECT_EQ(registry.find("blur")->label, "new blur");
+        registry.replace("glow", new Item{"glow", &released});
+        ASSERT_EQ(registry.size(), 3u);
+        EXPECT_STREQ(registry.nameAt(2), "glow");
+        EXPECT_TRUE(notices.notices.empty());
+    }
+    EXPECT_EQ(released, (std::vector<std::string>{"first blur", "new blur", "second blur", "glow"}));
+}
+
 // A 2 x 2 uncompressed 32-bit TGA, top row first.
 std::vector<uint8_t> tinyTga() {
     std::vector<uint8_t> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 0x28};
