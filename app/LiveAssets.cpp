@@ -9,7 +9,7 @@
 #include "platform/image/Image.h"
 #include "platform/image/TextureFile.h"
 #include "post/FilterSetup.h"
-#include "scenes/AssetManifest.h"
+#include "resources/AssetLists.h"
 
 namespace app {
 namespace {
@@ -36,9 +36,9 @@ std::vector<WatchedAsset> textureAssets(const char* const* list, resources::Text
 }
 
 std::vector<WatchedAsset> showAssets() {
-    std::vector<WatchedAsset> out = effectAssets(scenes::kSceneEffectList, resources::SceneEffects);
+    std::vector<WatchedAsset> out = effectAssets(resources::kEffectList, resources::SceneEffects);
     std::vector<WatchedAsset> filters = effectAssets(post::kFilterEffectList, resources::FilterEffects);
-    std::vector<WatchedAsset> textures = textureAssets(scenes::kTextureList, resources::textureStack);
+    std::vector<WatchedAsset> textures = textureAssets(resources::kTextureList, resources::textureStack);
     out.insert(out.end(), filters.begin(), filters.end());
     out.insert(out.end(), textures.begin(), textures.end());
     return out;
