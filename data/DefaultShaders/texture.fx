@@ -59,8 +59,9 @@ fragment {
     void tint() {
         vec4 t = texture(tex0, uv);
         float open = inv <= 0.0 && fade <= 0.0 ? 1.0 : clamp(fade / max(inv, fade), 0.0, 1.0);
-        // Squared: the gradient layers brighten as the fade opens, and the black must win over them.
-        open *= open;
+        // Eased in: the gradient layers brighten as the fade opens, and the black must win over them,
+        // yet the first light of the picture shows as soon as the fade begins.
+        open *= 0.4 + 0.6 * open;
         float a = clamp(t.a * alpha, 0.0, 1.0);
         outColor = vec4((t.rgb + dither()) * open, mix(1.0, a, open));
     }
@@ -80,8 +81,11 @@ fragment {
 
     // Drawn without blending: the picture itself at rest; a rising flash lights it through violet and
     // magenta up to pale gold at full strength (warm hues at low light would look brown).
+    // Where the picture is empty a night gradient, indigo at the top to violet at the bottom, is the ground.
     void flashed() {
         vec3 p = texture(tex0, uv).rgb;
+        vec3 night = mix(vec3(0.07, 0.04, 0.16), vec3(0.23, 0.08, 0.34), uv.y);
+        p = screen(p, night);
         float flash = clamp(inv, 0.0, 1.0);
         vec3 heat = flash < 0.5 ? mix(vec3(0.45, 0.16, 0.68), vec3(0.88, 0.13, 0.48), flash * 2.0)
                                 : mix(vec3(0.88, 0.13, 0.48), flashColour.rgb, flash * 2.0 - 1.0);

@@ -30,8 +30,11 @@ fragment {
         float diffuse = max(dot(n, toLight), 0.0);
         float highlight = pow(max(dot(n, toLight), 0.0), 30.0);
         float rim = pow(1.0 - abs(dot(n, toLight)), 4.0);
-        // A touch of white in the light, so a pure colour also brightens the other channels.
-        vec3 lit = (color.rgb * 0.85 + 0.15) * diffuse + 0.5 * highlight + color.rgb * 0.2 * rim;
+        // White in the light, so a pure colour also brightens the other channels: over a picture of
+        // another hue (the sphere multiplies what lies beneath) the facets still read.
+        // The normals turn apart from the surface, so the light often falls on the far side: a glow of
+        // the colour keeps the near side from going out.
+        vec3 lit = (color.rgb * 0.6 + 0.4) * diffuse + 0.6 * highlight + color.rgb * (0.3 * rim + 0.35);
         outColor = vec4(clamp(lit, 0.0, 1.0), color.a);
     }
 }
