@@ -1,9 +1,10 @@
 // Image reading and writing on top of stb_image and stb_image_write, kept private to this file.
 #include "platform/image/Image.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdlib>
+
+#include "platform/file/InputFile.h"
+#include "platform/file/OutputFile.h"
 
 // The stb code is compiled here with internal linkage, for the formats the show uses only.
 #pragma GCC diagnostic push
@@ -33,20 +34,28 @@ namespace {
 
 constexpr double kMaxPixelsPerByte = 16384.0;
 
-bool readFile(const char* path, std::vector<uint8_t>* bytes, std::string* error) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        if (error) *error = std::string(path) + ": cannot open the file (" + std::strerror(errno) + ")";
-        return false;
+Result encodeAndWrite(const char* path, uint32_t width, uint32_t height, int channels, const uint8_t* pixels,
+                      uint32_t pitchBytes, std::string* error) {
+    if (!path || !pixels || width == 0 || height == 0 || width > 65535 || height > 65535) {
+        if (error) *error = std::string(path ? path : "(null)") + ": no picture to write";
+        return device::ResultInvalidCall;
     }
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes->insert(bytes->end(), buffer, buffer + n);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    if (!ok && error) *error = std::string(path) + ": cannot read the file";
-    return ok;
+    int stride = static_cast<int>(pitchBytes ? pitchBytes : width * channels);
+    int length = 0;
+    unsigned char* png = stbi_write_png_to_mem(pixels, stride, static_cast<int>(width),
+                                               static_cast<int>(height), channels, &length);
+    if (!png) {
+        if (error) *error = std::string(path) + ": cannot encode the picture (out of memory)";
+        return device::ResultOutOfMemory;
+    }
+    std::string why;
+    bool written = file::writeWholeFile(path, png, static_cast<size_t>(length), &why);
+    STBIW_FREE(png);
+    if (!written) {
+        if (error) *error = why;
+        return device::ResultFail;
+    }
+    return device::ResultOk;
 }
 
 }  // namespace
@@ -55,25 +64,35 @@ Result loadImage(const char* path, Image* out, std::string* error) {
     if (!out || !path) return device::ResultInvalidCall;
     *out = Image();
     std::vector<uint8_t> bytes;
-    if (!readFile(path, &bytes, error)) return ResultFileNotFound;
+    file::InputResult input = file::readInput(path, file::kImageFile, &bytes);
+    if (!input.ok()) {
+        if (error) *error = input.error;
+        return ResultFileNotFound;
+    }
+    return decodeImage(bytes.data(), bytes.size(), path, out, error);
+}
+
+Result decodeImage(const uint8_t* bytes, size_t byteCount, const std::string& path, Image* out,
+                   std::string* error) {
+    if (!out) return device::ResultInvalidCall;
+    *out = Image();
     // stb reads sizes as int; a file too big for that is no image of ours.
-    if (bytes.empty() || bytes.size() > 0x7FFFFFFF) {
-        if (error)
-            *error = std::string(path) + ": not an image (" + (bytes.empty() ? "empty file)" : "too large)");
+    if (byteCount == 0 || byteCount > 0x7FFFFFFF) {
+        if (error) *error = path + ": not an image (" + (byteCount == 0 ? "empty file)" : "too large)");
         return device::ResultInvalidData;
     }
     int width = 0, height = 0, channels = 0;
-    int size = static_cast<int>(bytes.size());
+    int size = static_cast<int>(byteCount);
     // A damaged header can promise far more pixels than the file could hold, and the decoder would then
     // fill gigabytes from nothing. No real image packs more than a few thousand pixels into a byte.
-    if (stbi_info_from_memory(bytes.data(), size, &width, &height, &channels) &&
-        double(width) * double(height) > kMaxPixelsPerByte * double(bytes.size())) {
-        if (error) *error = std::string(path) + ": not a readable image (the header is larger than the data)";
+    if (stbi_info_from_memory(bytes, size, &width, &height, &channels) &&
+        double(width) * double(height) > kMaxPixelsPerByte * double(byteCount)) {
+        if (error) *error = path + ": not a readable image (the header is larger than the data)";
         return device::ResultInvalidData;
     }
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(bytes, size, &width, &height, &channels, 4);
     if (!pixels) {
-        if (error) *error = std::string(path) + ": not a readable image (" + stbi_failure_reason() + ")";
+        if (error) *error = path + ": not a readable image (" + stbi_failure_reason() + ")";
         return device::ResultInvalidData;
     }
     out->width = static_cast<uint32_t>(width);
@@ -83,13 +102,14 @@ Result loadImage(const char* path, Image* out, std::string* error) {
     return device::ResultOk;
 }
 
-Result writePng(const char* path, uint32_t width, uint32_t height, const uint8_t* rgba, uint32_t pitchBytes) {
-    if (!path || !rgba || width == 0 || height == 0 || width > 65535 || height > 65535)
-        return device::ResultInvalidCall;
-    int stride = static_cast<int>(pitchBytes ? pitchBytes : width * 4);
-    if (!stbi_write_png(path, static_cast<int>(width), static_cast<int>(height), 4, rgba, stride))
-        return device::ResultFail;
-    return device::ResultOk;
+Result writePng(const char* path, uint32_t width, uint32_t height, const uint8_t* rgba, uint32_t pitchBytes,
+                std::string* error) {
+    return encodeAndWrite(path, width, height, 4, rgba, pitchBytes, error);
+}
+
+Result writePngRgb(const char* path, uint32_t width, uint32_t height, const uint8_t* rgb,
+                   std::string* error) {
+    return encodeAndWrite(path, width, height, 3, rgb, 0, error);
 }
 
 }  // namespace platform::image
