@@ -23,6 +23,7 @@ struct RunOptions {
     double endSeconds = -1.0;       // where it stops; negative: at the end of the music
     std::string capturePath;        // video file (.mp4, .mkv ...) or folder of PNG frames; empty: no capture
     uint32_t framesPerSecond = 60;  // capture frame rate
+    bool keepPartial = false;       // an interrupted or failed capture keeps the frames written so far
 };
 
 // Parses the arguments after the program name. False with a sentence in `error` for a bad option or value.

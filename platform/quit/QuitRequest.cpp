@@ -14,7 +14,7 @@ namespace {
 
 // Everything below is read by the signal handlers, so it is plain data written before it is marked used.
 constexpr int kSlots = 8;
-constexpr long kDeadlineNanoseconds = 900'000'000;  // under a second from the first signal
+constexpr long kDeadlineNanoseconds = 750'000'000;  // well under a second from the first signal
 
 volatile sig_atomic_t requested = 0;
 volatile sig_atomic_t child = 0;
