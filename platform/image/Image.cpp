@@ -5,6 +5,7 @@
 
 #include "platform/file/InputFile.h"
 #include "platform/file/OutputFile.h"
+#include "platform/image/DecoderGuards.h"
 
 // The stb code is compiled here with internal linkage, for the formats the show uses only.
 #pragma GCC diagnostic push
@@ -79,6 +80,11 @@ Result decodeImage(const uint8_t* bytes, size_t byteCount, const std::string& pa
     // stb reads sizes as int; a file too big for that is no image of ours.
     if (byteCount == 0 || byteCount > 0x7FFFFFFF) {
         if (error) *error = path + ": not an image (" + (byteCount == 0 ? "empty file)" : "too large)");
+        return device::ResultInvalidData;
+    }
+    const std::string problem = jpegProblem(bytes, byteCount);
+    if (!problem.empty()) {
+        if (error) *error = path + ": not a readable image (" + problem + ")";
         return device::ResultInvalidData;
     }
     int width = 0, height = 0, channels = 0;

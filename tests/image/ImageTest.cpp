@@ -155,6 +155,27 @@ TEST_F(ImageFile, WritePngRoundTripsWithPitch) {
     EXPECT_EQ(image.rgba, kPixels);
     EXPECT_LT(writePng("no/such/folder/out.png", 3, 2, kPixels.data()), 0);
     EXPECT_LT(writePng("image_test_zero.png", 0, 2, kPixels.data()), 0);
+    std::string error;
+    EXPECT_LT(writePng("/dev/full", 3, 2, kPixels.data(), 0, &error), 0);
+    EXPECT_EQ(error, "/dev/full: cannot write the file (No space left on device)");
+}
+
+// A Huffman table with more codes than a JPEG can have made the decoder write past its tables; the file
+// is refused before it reaches the decoder.
+TEST_F(ImageFile, JpegWithAnOverfullHuffmanTableIsRefused) {
+    writeFixtures();
+    std::vector<uint8_t> jpg = readBytes("image_test.jpg");
+    size_t dht = 2;
+    while (dht + 21 < jpg.size() && !(jpg[dht] == 0xFF && jpg[dht + 1] == 0xC4)) ++dht;
+    ASSERT_LT(dht + 21, jpg.size()) << "no Huffman table in the fixture";
+    for (size_t i = 0; i < 16; ++i) jpg[dht + 5 + i] = 0x20;  // 16 x 32 = 512 codes
+    writeBytes("image_test_dht.jpg", jpg, jpg.size());
+    Image image;
+    std::string error;
+    EXPECT_EQ(loadImage("image_test_dht.jpg", &image, &error), ResultInvalidData);
+    EXPECT_EQ(error,
+              "image_test_dht.jpg: not a readable image (a Huffman table declares 512 codes, more than 256)");
+    EXPECT_TRUE(image.rgba.empty());
 }
 
 class TextureFileTest : public InOwnFolder {
