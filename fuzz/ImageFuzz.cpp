@@ -17,7 +17,8 @@ void check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::image::Image image;
     std::string error;
-    if (platform::image::decodeImage(data, size, "fuzz.png", &image, &error) < 0) {
+    // 65,536 pixels at most: a few bytes can declare a picture of millions, which only slows the search.
+    if (platform::image::decodeImage(data, size, "fuzz.png", &image, &error, 1 << 16) < 0) {
         check(error.rfind("fuzz.png: ", 0) == 0);
         check(image.rgba.empty());
         return 0;

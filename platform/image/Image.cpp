@@ -1,13 +1,16 @@
 // Image reading and writing on top of stb_image and stb_image_write, kept private to this file.
 #include "platform/image/Image.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/file/InputFile.h"
 #include "platform/file/OutputFile.h"
-#include "platform/image/DecoderGuards.h"
+#include "platform/image/JpegFile.h"
+#include "platform/image/PngFile.h"
 
-// The stb code is compiled here with internal linkage, for the formats the show uses only.
+// The stb code is compiled here with internal linkage: it reads TGA and BMP and writes PNG. PNG and JPEG
+// files are read with libpng and libjpeg-turbo (PngFile.h, JpegFile.h).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -16,8 +19,6 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_ONLY_TGA
 #define STBI_ONLY_BMP
 #define STBI_MAX_DIMENSIONS 16384
@@ -34,6 +35,7 @@ using device::Result;
 namespace {
 
 constexpr double kMaxPixelsPerByte = 16384.0;
+constexpr uint32_t kMaxSide = 16384;
 
 Result encodeAndWrite(const char* path, uint32_t width, uint32_t height, int channels, const uint8_t* pixels,
                       uint32_t pitchBytes, std::string* error) {
@@ -74,7 +76,7 @@ Result loadImage(const char* path, Image* out, std::string* error) {
 }
 
 Result decodeImage(const uint8_t* bytes, size_t byteCount, const std::string& path, Image* out,
-                   std::string* error) {
+                   std::string* error, double maxPixels) {
     if (!out) return device::ResultInvalidCall;
     *out = Image();
     // stb reads sizes as int; a file too big for that is no image of ours.
@@ -82,23 +84,37 @@ Result decodeImage(const uint8_t* bytes, size_t byteCount, const std::string& pa
         if (error) *error = path + ": not an image (" + (byteCount == 0 ? "empty file)" : "too large)");
         return device::ResultInvalidData;
     }
-    const std::string problem = jpegProblem(bytes, byteCount);
-    if (!problem.empty()) {
-        if (error) *error = path + ": not a readable image (" + problem + ")";
-        return device::ResultInvalidData;
+    // A damaged header can promise far more pixels than the file could hold, and the decoder would then
+    // fill gigabytes from nothing. No real image packs more than a few thousand pixels into a byte.
+    const double pixelCap = maxPixels > 0 ? std::min(maxPixels, kMaxPixelsPerByte * double(byteCount))
+                                          : kMaxPixelsPerByte * double(byteCount);
+    const bool png = looksLikePng(bytes, byteCount);
+    if (png || looksLikeJpeg(bytes, byteCount)) {
+        std::string why;
+        bool decoded = png ? decodePng(bytes, byteCount, kMaxSide, pixelCap, out, &why)
+                           : decodeJpeg(bytes, byteCount, kMaxSide, pixelCap, out, &why);
+        if (!decoded) {
+            if (error) *error = path + ": not a readable image (" + why + ")";
+            return device::ResultInvalidData;
+        }
+        return device::ResultOk;
     }
     int width = 0, height = 0, channels = 0;
     int size = static_cast<int>(byteCount);
-    // A damaged header can promise far more pixels than the file could hold, and the decoder would then
-    // fill gigabytes from nothing. No real image packs more than a few thousand pixels into a byte.
     if (stbi_info_from_memory(bytes, size, &width, &height, &channels) &&
-        double(width) * double(height) > kMaxPixelsPerByte * double(byteCount)) {
+        double(width) * double(height) > pixelCap) {
         if (error) *error = path + ": not a readable image (the header is larger than the data)";
         return device::ResultInvalidData;
     }
     stbi_uc* pixels = stbi_load_from_memory(bytes, size, &width, &height, &channels, 4);
     if (!pixels) {
         if (error) *error = path + ": not a readable image (" + stbi_failure_reason() + ")";
+        return device::ResultInvalidData;
+    }
+    // The decoder accepts a header of no rows or columns; there is no picture in it.
+    if (width <= 0 || height <= 0) {
+        stbi_image_free(pixels);
+        if (error) *error = path + ": not a readable image (no pixels)";
         return device::ResultInvalidData;
     }
     out->width = static_cast<uint32_t>(width);

@@ -27,9 +27,10 @@ struct Image {
 // Only a regular file is read (a FIFO or device is refused as not found), up to the image file cap.
 device::Result loadImage(const char* path, Image* out, std::string* error = nullptr);
 
-// Decodes an image file's bytes, as loadImage does after reading them; `name` is used in `error`.
+// Decodes an image file's bytes, as loadImage does after reading them; `name` is used in `error`. A
+// non-zero `maxPixels` refuses larger pictures before they are decoded (the fuzz target keeps to small ones).
 device::Result decodeImage(const uint8_t* bytes, size_t size, const std::string& name, Image* out,
-                           std::string* error = nullptr);
+                           std::string* error = nullptr, double maxPixels = 0);
 
 // Writes RGBA pixels (top row first, `pitchBytes` per row; 0 means packed) as a PNG file, whole or not
 // at all (see platform::file::writeWholeFile). Fails with ResultFail and `error` (may be null) naming the
