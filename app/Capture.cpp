@@ -1,70 +1,120 @@
-// Frame capture to a video through ffmpeg or to PNG files.
+// Frame capture to a video through ffmpeg or to PNG files, and how a capture ends.
 #include "app/Capture.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "app/CapturePath.h"
 #include "gfx/DeviceGlobals.h"
+#include "platform/file/InputFile.h"
 #include "platform/image/Image.h"
+#include "platform/quit/QuitRequest.h"
 
 namespace app {
+namespace {
 
-bool isFrameFolder(const std::string& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-    if (!path.empty() && path.back() == '/') return true;
-    size_t slash = path.find_last_of('/');
-    size_t dot = path.find_last_of('.');
-    return dot == std::string::npos || (slash != std::string::npos && dot < slash);
+// The number in "frame_000123.png", or -1 for any other name.
+long frameNumber(const char* name) {
+    const char* digits = name + 6;
+    if (std::strncmp(name, "frame_", 6) != 0 || *digits < '0' || *digits > '9') return -1;
+    char* end = nullptr;
+    long number = std::strtol(digits, &end, 10);
+    return std::strcmp(end, ".png") == 0 ? number : -1;
 }
 
-bool FrameCapture::open(const std::string& path, uint32_t width, uint32_t height, uint32_t framesPerSecond,
-                        const std::string& musicPath, double startSeconds, double totalSeconds,
-                        std::string* error) {
-    path_ = path;
-    width_ = width;
-    height_ = height;
-    framesPerSecond_ = framesPerSecond;
-    startSeconds_ = startSeconds;
-    totalSeconds_ = totalSeconds;
-    toFolder_ = isFrameFolder(path);
+// How long an interrupted capture that is kept may take to finish its video.
+constexpr double kFinishSeconds = 10.0;
+
+}  // namespace
+
+std::string FrameCapture::framePath(long frame) const {
+    char name[40];
+    std::snprintf(name, sizeof name, "frame_%06ld.png", frame);
+    return settings_.path + (settings_.path.back() == '/' ? "" : "/") + name;
+}
+
+FrameCapture::Opened FrameCapture::open(const CaptureSettings& settings, std::string* error) {
+    settings_ = settings;
+    frames_ = 0;
+    failure_.clear();
+    toFolder_ = isFrameFolder(settings.path);
     started_ = lastReport_ = std::chrono::steady_clock::now();
     if (toFolder_) {
-        if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
-            *error = "cannot make the frame folder " + path + ": " + std::strerror(errno);
-            return false;
+        if (mkdir(settings.path.c_str(), 0777) == 0) {
+            madeFolder_ = true;
+        } else if (errno != EEXIST) {
+            *error = "cannot make the frame folder " + settings.path + ": " + std::strerror(errno);
+            return Opened::Failed;
         }
-        return true;
+        // Frames of an earlier, longer capture would read as part of this one.
+        long removed = 0;
+        if (DIR* folder = opendir(settings.path.c_str())) {
+            while (dirent* entry = readdir(folder)) {
+                long number = frameNumber(entry->d_name);
+                if (number >= settings.frameCount && unlink(framePath(number).c_str()) == 0) ++removed;
+            }
+            closedir(folder);
+        }
+        if (removed > 0)
+            std::printf("capture: removed %ld older frames, numbered %ld and up, from %s\n", removed,
+                        settings.frameCount, settings.path.c_str());
+        return Opened::Ok;
     }
-    platform::capture::VideoSettings settings;
-    settings.outputPath = path;
-    settings.width = width;
-    settings.height = height;
-    settings.framesPerSecond = framesPerSecond;
-    settings.audioPath = musicPath;
-    settings.audioStartSeconds = startSeconds;
-    return encoder_.open(settings, error);
+
+    // The check is on the file, not the name: a link or another spelling of the music is the music.
+    if (platform::file::sameFile(settings.path, settings.musicPath)) {
+        *error = "--capture " + settings.path + " is the show's music (" + settings.musicPath +
+                 "); it would be overwritten";
+        return Opened::Refused;
+    }
+    if (platform::file::isInputFile(settings.path)) {
+        *error = "--capture " + settings.path + " is a file the show reads; it would be overwritten";
+        return Opened::Refused;
+    }
+    if (!pending_.create(settings.path, error)) {
+        struct stat info;
+        bool special = stat(settings.path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+        if (special) *error = "--capture " + *error;
+        return special ? Opened::Refused : Opened::Failed;
+    }
+    platform::capture::VideoSettings video;
+    video.outputPath = pending_.path();
+    video.name = settings.path;
+    video.width = settings.width;
+    video.height = settings.height;
+    video.framesPerSecond = settings.framesPerSecond;
+    video.audioPath = absolutePath(settings.musicPath);
+    video.audioStartSeconds = settings.startSeconds;
+    if (!encoder_.open(video, error)) {
+        pending_.discard();
+        return Opened::Failed;
+    }
+    return Opened::Ok;
 }
 
 bool FrameCapture::capture(long frame) {
     platform::device::Pixels pixels;
-    if (gfx::device->readPixels(nullptr, &pixels) < 0 || pixels.width != width_ || pixels.height != height_) {
-        std::fprintf(stderr, "capture: cannot read back frame %ld\n", frame);
+    if (gfx::device->readPixels(nullptr, &pixels) < 0 || pixels.width != settings_.width ||
+        pixels.height != settings_.height) {
+        failure_ = "cannot read back frame " + std::to_string(frame);
         return false;
     }
     if (toFolder_) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/frame_%06ld.png", frame);
-        std::string file = path_ + name;
-        if (platform::image::writePng(file.c_str(), width_, height_, pixels.rgba.data()) < 0) {
-            std::fprintf(stderr, "capture: cannot write %s\n", file.c_str());
+        std::string file = framePath(frame);
+        if (platform::file::isInputFile(file)) {
+            failure_ = file + " is a file the show reads; it would be overwritten";
             return false;
         }
-    } else if (!encoder_.writeFrame(pixels.rgba.data())) {
-        std::fprintf(stderr, "capture: the video encoder stopped taking frames at frame %ld\n", frame);
+        if (platform::image::writePng(file.c_str(), settings_.width, settings_.height, pixels.rgba.data(), 0,
+                                      &failure_) < 0)
+            return false;
+    } else if (!encoder_.writeFrame(pixels.rgba.data(), &failure_)) {
         return false;
     }
     frames_ = frame + 1;
@@ -78,18 +128,76 @@ void FrameCapture::reportProgress(long frame, bool last) {
     lastReport_ = now;
     double elapsed = std::chrono::duration<double>(now - started_).count();
     double rate = elapsed > 0.0 ? (frame + 1) / elapsed : 0.0;
-    double showTime = startSeconds_ + static_cast<double>(frame) / framesPerSecond_;
-    double framesLeft = (totalSeconds_ - showTime) * framesPerSecond_;
+    double showTime = settings_.startSeconds + static_cast<double>(frame) / settings_.framesPerSecond;
+    double framesLeft = (settings_.endSeconds - showTime) * settings_.framesPerSecond;
     double left = rate > 0.0 && framesLeft > 0.0 ? framesLeft / rate : 0.0;
     std::fprintf(stderr, "\rcapture: frame %ld  time %.2f s  %.1f frames/s  %.0f s left   %s", frame,
                  showTime, rate, left, last ? "\n" : "");
     std::fflush(stderr);
 }
 
-bool FrameCapture::close(std::string* error) {
+bool FrameCapture::keepVideo(std::string* error) {
+    // The encoder finishes the file from the frames it has; that may take longer than a quit allows.
+    platform::quit::extendDeadline(kFinishSeconds);
+    if (!encoder_.close(error)) {
+        pending_.discard();
+        return false;
+    }
+    return pending_.commit(error);
+}
+
+void FrameCapture::removeWrittenFrames() {
+    for (long frame = 0; frame < frames_; ++frame) unlink(framePath(frame).c_str());
+    if (madeFolder_) rmdir(settings_.path.c_str());
+}
+
+int FrameCapture::finish(Ending ending, int signal, bool keepPartial) {
     if (frames_ > 0) reportProgress(frames_ - 1, true);
-    if (toFolder_) return true;
-    return encoder_.close(error);
+    const char* target = settings_.path.c_str();
+    std::string error;
+    if (ending == Ending::Complete) {
+        if (!toFolder_ && (!encoder_.close(&error) || !pending_.commit(&error))) {
+            pending_.discard();
+            std::fprintf(stderr, "*** error: %s; nothing written\n", error.c_str());
+            return -1;
+        }
+        std::printf("capture written to %s (%ld frames)\n", target, frames_);
+        return 0;
+    }
+
+    const bool interrupted = ending == Ending::Interrupted;
+    const int status = interrupted ? 128 + signal : -1;
+    const std::string what = interrupted ? "capture interrupted by " + platform::quit::signalName(signal)
+                                         : "*** error: capture stopped: " + failure_;
+    if (keepPartial && frames_ > 0) {
+        if (interrupted && !toFolder_)
+            std::fprintf(
+                stderr,
+                "capture: finishing the video of the %ld frames written (a second %s stops at once)\n",
+                frames_, platform::quit::signalName(signal).c_str());
+        if (toFolder_ || keepVideo(&error)) {
+            std::fprintf(stderr, "%s; %s holds the first %ld frames\n", what.c_str(), target, frames_);
+        } else {
+            std::fprintf(stderr, "%s; the %ld frames written could not be kept: %s\n", what.c_str(), frames_,
+                         error.c_str());
+        }
+        return status;
+    }
+    if (toFolder_) {
+        removeWrittenFrames();
+        std::fprintf(stderr, "%s; the %ld frames it wrote are removed from %s (--keep-partial keeps them)\n",
+                     what.c_str(), frames_, target);
+    } else {
+        encoder_.abandon();
+        pending_.discard();
+        if (frames_ > 0)
+            std::fprintf(stderr,
+                         "%s; nothing is left under %s (--keep-partial keeps the %ld frames written)\n",
+                         what.c_str(), target, frames_);
+        else
+            std::fprintf(stderr, "%s; nothing is left under %s\n", what.c_str(), target);
+    }
+    return status;
 }
 
 }  // namespace app

@@ -1,5 +1,8 @@
 // Capture of the rendered show: every frame read back from the back buffer into a video (with the
-// music) or into numbered PNG files, with a progress line on standard error.
+// music) or into numbered PNG files, with a progress line on standard error. Nothing is left half-written
+// under the target's name: a video goes to a temporary file beside it until it is complete, a frame file
+// is renamed into place once written, and a capture that does not complete removes what it wrote unless
+// asked to keep it.
 #pragma once
 
 #include <chrono>
@@ -7,35 +10,56 @@
 #include <string>
 
 #include "platform/capture/VideoEncoder.h"
+#include "platform/file/OutputFile.h"
 
 namespace app {
 
+struct CaptureSettings {
+    std::string path;    // absolute: a video file, or a folder for "frame_000000.png" and on
+    uint32_t width = 0;  // frame size
+    uint32_t height = 0;
+    uint32_t framesPerSecond = 60;
+    std::string musicPath;  // the music muxed into a video; it must not be the target
+    double startSeconds = 0.0;
+    double endSeconds = 0.0;
+    long frameCount = 0;  // frames the complete capture holds
+};
+
 class FrameCapture {
   public:
-    // `path` is a video file, or a folder (an existing one, or a path ending in '/' or without an
-    // extension) that receives "frame_000000.png" and on. False with `error` when it cannot start.
-    bool open(const std::string& path, uint32_t width, uint32_t height, uint32_t framesPerSecond,
-              const std::string& musicPath, double startSeconds, double totalSeconds, std::string* error);
-    // Takes the back buffer as frame `frame`. False, after a line on standard error, when it cannot.
-    bool capture(long frame);
-    // Finishes the file. False with `error` when the video could not be completed.
-    bool close(std::string* error);
+    enum class Opened {
+        Ok,
+        Refused,  // the target cannot be used (it is a file the show reads, or not a regular file)
+        Failed,   // the capture could not start (the encoder, the folder)
+    };
+    // How the frame loop ended for the capture.
+    enum class Ending { Complete, Failed, Interrupted };
 
-    bool toFolder() const { return toFolder_; }
+    // Starts the capture. A folder is made if needed, and frames beyond the new count left there by an
+    // earlier capture are removed (with a line saying so). `error` says why when the result is not Ok.
+    Opened open(const CaptureSettings& settings, std::string* error);
+    // Takes the back buffer as frame `frame`. False when it cannot; the reason is kept for finish.
+    bool capture(long frame);
+    // Ends the capture and says how on standard output (complete) or standard error. A complete capture
+    // is put in place. An interrupted or failed one is removed unless `keepPartial`; a kept video is
+    // finished by the encoder first. Returns the program's status: 0 complete, -1 failed, 128 + the signal
+    // when interrupted by `signal`.
+    int finish(Ending ending, int signal, bool keepPartial);
 
   private:
     void reportProgress(long frame, bool last);
+    bool keepVideo(std::string* error);
+    void removeWrittenFrames();
+    std::string framePath(long frame) const;
 
-    std::string path_;
+    CaptureSettings settings_;
     bool toFolder_ = false;
-    uint32_t width_ = 0, height_ = 0, framesPerSecond_ = 60;
-    double startSeconds_ = 0.0, totalSeconds_ = 0.0;
+    bool madeFolder_ = false;              // the folder did not exist before this capture
+    platform::file::PendingFile pending_;  // the video under its temporary name
     platform::capture::VideoEncoder encoder_;
-    long frames_ = 0;
+    long frames_ = 0;      // frames taken so far
+    std::string failure_;  // why the last capture call failed
     std::chrono::steady_clock::time_point started_, lastReport_;
 };
-
-// Whether a capture path names a folder of PNG frames rather than a video file.
-bool isFrameFolder(const std::string& path);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "app/Selection.h"
 #include "gfx/DeviceGlobals.h"
 #include "math/Camera.h"
+#include "platform/quit/QuitRequest.h"
 #include "post/FilterPasses.h"
 #include "post/FilterSetup.h"
 #include "scenes/GooglyScene.h"
@@ -82,6 +83,7 @@ long runFrameLoop(const FrameLoop& loop) {
         if (now > loop.timer.lengthSeconds() - 0.05f) stop = true;
         if (loop.endSeconds >= 0.0f && now >= loop.endSeconds) stop = true;
         if (drainEvents(loop.events)) stop = true;
+        if (platform::quit::requestedSignal() != 0) stop = true;  // SIGINT or SIGTERM
         ++frame;
     }
     return frame;

@@ -46,7 +46,8 @@ struct FrameLoop {
     float endSeconds = -1.0f;  // stop once the music passes this point; negative: only the music's end
 };
 
-// Runs frames until a stop rule fires; returns the number of frames drawn.
+// Runs frames until a stop rule fires (beside the show's own: a quit request by signal); returns the
+// number of frames drawn.
 long runFrameLoop(const FrameLoop& loop);
 
 }  // namespace app

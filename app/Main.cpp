@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/CapturePath.h"
 #include "app/Options.h"
 #include "app/SetupDialog.h"
 #include "app/Show.h"
@@ -15,9 +16,12 @@
 #include "platform/dialog/GtkDialogView.h"
 #include "platform/dialog/MessageBoxNoticeSink.h"
 #include "platform/notice/Notice.h"
+#include "platform/quit/QuitRequest.h"
 #include "platform/window/Events.h"
 
 int main(int argc, char** argv) {
+    // Before any library installs its own: SIGINT and SIGTERM end the run in order, and within a second.
+    platform::quit::installHandlers("show");
     app::RunOptions options;
     std::string error;
     if (!app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
@@ -28,6 +32,8 @@ int main(int argc, char** argv) {
         std::fputs(app::usageText().c_str(), stdout);
         return 0;
     }
+    // A relative capture path names a place in the folder the command was typed in, not in --data.
+    options.capturePath = app::absolutePath(options.capturePath);
     if (!options.dataDir.empty() && chdir(options.dataDir.c_str()) != 0) {
         std::fprintf(stderr, "show: cannot use the data folder %s: %s\n", options.dataDir.c_str(),
                      std::strerror(errno));
@@ -58,6 +64,7 @@ int main(int argc, char** argv) {
     platform.audioDevice = !options.headless;  // headless runs and captures play silently
 
     int result = app::runShow(options, platform);
+    platform::flushNotices();
     platform::setNoticeSink(nullptr);
     return result;
 }

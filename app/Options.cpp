@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/CapturePath.h"
+
 namespace app {
 namespace {
 
@@ -75,10 +77,17 @@ std::string usageText() {
            "  --capture OUT       render headless at a fixed frame rate into a video file (OUT.mp4, .mkv, "
            ".mov)\n"
            "                      with the music, or into numbered PNG frames when OUT is a folder\n"
+           "                      (a video needs an even width and height; a relative OUT is taken from\n"
+           "                      the folder the command runs in, not from --data)\n"
            "  --fps N             frame rate of --capture (default 60)\n"
            "  --live              author's mode: the sheet, effects and textures reload when saved; Space\n"
            "                      pauses, Left/Right seek a bar, Page Up/Down a section, Home the start\n"
            "  --sheet FILE        the show sheet --live compiles (default: show.sheet in the data folder)\n"
+           "  --keep-partial      a capture cut off by Ctrl-C or SIGTERM, or by a failed write, keeps the "
+           "frames\n"
+           "                      written so far (without it nothing is left under OUT); exit status 130 "
+           "for\n"
+           "                      SIGINT and 143 for SIGTERM either way\n"
            "  --help              this text\n";
 }
 
@@ -138,8 +147,9 @@ bool parseOptions(const std::vector<std::string>& args, RunOptions* out, std::st
             (arg == "--start" ? options.startSeconds : options.endSeconds) = seconds;
         } else if (arg == "--capture") {
             if (!value(&options.capturePath)) return false;
-            if (options.capturePath.empty()) {
-                *error = "bad --capture '': expected a video file or a folder";
+            std::string problem = captureNameProblem(options.capturePath);
+            if (!problem.empty()) {
+                *error = "bad --capture '" + options.capturePath + "': " + problem;
                 return false;
             }
             options.headless = true;
@@ -162,6 +172,8 @@ bool parseOptions(const std::vector<std::string>& args, RunOptions* out, std::st
             std::error_code failed;
             std::filesystem::path sheet = std::filesystem::absolute(text, failed);
             options.sheetPath = failed ? text : sheet.lexically_normal().string();
+        } else if (arg == "--keep-partial") {
+            options.keepPartial = true;
         } else {
             *error = "unknown option '" + arg + "' (see --help)";
             return false;
@@ -173,6 +185,14 @@ bool parseOptions(const std::vector<std::string>& args, RunOptions* out, std::st
     }
     if (options.endSeconds >= 0.0 && options.endSeconds <= options.startSeconds) {
         *error = "--end must lie after --start";
+        return false;
+    }
+    // The video encoder's colour format halves the picture in both directions; PNG frames take any size.
+    if (!options.capturePath.empty() && !isFrameFolder(options.capturePath) &&
+        (options.width % 2 != 0 || options.height % 2 != 0)) {
+        *error =
+            "--mode " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+            " cannot be captured to a video: it needs an even width and height (PNG frames take any size)";
         return false;
     }
     *out = options;

@@ -25,6 +25,7 @@ struct RunOptions {
     uint32_t framesPerSecond = 60;  // capture frame rate
     bool live = false;              // the author's mode: reload what is saved, keys to pause and seek
     std::string sheetPath;          // --sheet: the show sheet the live mode compiles; empty: show.sheet
+    bool keepPartial = false;       // an interrupted or failed capture keeps the frames written so far
 };
 
 // Parses the arguments after the program name. False with a sentence in `error` for a bad option or value.

@@ -22,6 +22,17 @@ const MultisampleRow multisampleRows[9] = {
 const AspectRow aspectRows[3] = {
     {"4:3", core::aspect4by3}, {"16:10", core::aspect16by10}, {"16:9", core::aspect16by9}};
 
+std::vector<const MultisampleRow*> supportedMultisampleRows(device::Adapter& adapter) {
+    std::vector<const MultisampleRow*> rows;
+    for (const MultisampleRow& row : multisampleRows) {
+        if (device::failed(adapter.checkMultisampleType(device::DeviceTypeHal, device::FormatX8R8G8B8, false,
+                                                        row.type, nullptr)))
+            break;
+        rows.push_back(&row);
+    }
+    return rows;
+}
+
 SetupDialog::SetupDialog(device::Adapter& adapter, std::FILE* out) : adapter_(adapter), out_(out) {}
 
 dialog::DialogContent SetupDialog::open() {
@@ -52,13 +63,8 @@ dialog::DialogContent SetupDialog::open() {
     if (content.modeSelection < 0 && !content.modes.empty()) content.modeSelection = 0;
     content.canRun = !content.modes.empty();
 
-    // The list stops at the first type the adapter refuses, even when higher ones would work.
-    for (const MultisampleRow& row : multisampleRows) {
-        if (device::failed(adapter_.checkMultisampleType(device::DeviceTypeHal, device::FormatX8R8G8B8, false,
-                                                         row.type, nullptr)))
-            break;
-        content.multisampling.push_back(row.label);
-    }
+    for (const MultisampleRow* row : supportedMultisampleRows(adapter_))
+        content.multisampling.push_back(row->label);
     if (!content.multisampling.empty())
         content.multisampleSelection = content.multisampling.size() >= 3 ? 1 : 0;
 

@@ -19,6 +19,10 @@ struct MultisampleRow {
 };
 extern const MultisampleRow multisampleRows[9];
 
+// The multisampling rows the dialog lists for an adapter: in table order, up to the first level the
+// adapter refuses, even when higher ones would work.
+std::vector<const MultisampleRow*> supportedMultisampleRows(platform::device::Adapter& adapter);
+
 struct AspectRow {
     const char* label;
     float value;

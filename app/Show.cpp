@@ -7,6 +7,8 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/Capture.h"
 #include "app/FrameLoop.h"
@@ -16,6 +18,7 @@
 #include "gfx/DeviceGlobals.h"
 #include "platform/audio/Audio.h"
 #include "platform/notice/Notice.h"
+#include "platform/quit/QuitRequest.h"
 #include "post/FilterSetup.h"
 #include "resources/EffectManager.h"
 #include "resources/MeshProxy.h"
@@ -42,6 +45,26 @@ void releaseGlobals() {
     resources::textureStack.release();
     scenes::SceneParticles.release();
     post::ReleaseFilters();
+}
+
+// A value of an option that proves unusable once the show has started: status 2, as for any bad option.
+struct UnusableOption : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The multisample level given on the command line, checked against the device as the dialog checks it:
+// only the levels the dialog would list can be chosen. False after a sentence naming the supported ones.
+bool multisampleSupported(uint32_t samples) {
+    if (samples == 0) return true;
+    std::vector<const MultisampleRow*> rows = supportedMultisampleRows(*gfx::adapter);
+    std::string levels;
+    for (const MultisampleRow* row : rows) {
+        if (row->type == samples) return true;
+        levels += (levels.empty() ? "" : row == rows.back() ? " and " : ", ") + std::to_string(row->type);
+    }
+    std::fprintf(stderr, "show: --multisample %u is not supported by this device; it supports %s\n", samples,
+                 levels.empty() ? "none" : levels.c_str());
+    return false;
 }
 
 // Places the music on frame n of a fixed time base: n / fps seconds after the start, in whole audio frames.
@@ -73,6 +96,10 @@ int runShow(const RunOptions& options, ShowPlatform& platform) {
     gfx::GraphicsDevice graphics(platform.makeAdapter);
 
     if (options.skipDialog) {
+        if (gfx::adapter && !multisampleSupported(options.multisample)) {
+            graphics.release();
+            return 2;
+        }
         applyOptionSettings(options);
     } else {
         SetupResult setup = platform.runDialog();
@@ -97,6 +124,7 @@ int runShow(const RunOptions& options, ShowPlatform& platform) {
     std::unique_ptr<show::sync::BassTimer> timer;
     std::unique_ptr<show::sync::Device> syncDevice;
     platform::audio::StreamHandle stream = 0;
+    int status = 0;  // a capture's own outcome
     try {
         using platform::audio::Output;
         if (!platform::audio::init(platform.audioDevice ? Output::Device : Output::Silent)) {
@@ -108,6 +136,12 @@ int runShow(const RunOptions& options, ShowPlatform& platform) {
             platform::showNotice("fucked stream", "error");
             releaseGlobals();
             graphics.release();
+            // A capture without its music would be a different video: that is a failure, not a run.
+            if (!options.capturePath.empty()) {
+                std::fprintf(stderr, "*** error: the music %s could not be opened; nothing captured\n",
+                             musicFile);
+                return -1;
+            }
             return 0;
         }
         platform::audio::MusicStream& music = *platform::audio::stream(stream);
@@ -144,11 +178,18 @@ int runShow(const RunOptions& options, ShowPlatform& platform) {
             captureFrames = std::max(
                 1L,
                 static_cast<long>(std::ceil((end - options.startSeconds) * options.framesPerSecond - 1e-6)));
+            CaptureSettings settings{options.capturePath,
+                                     core::DisplaySettings.screenWidth,
+                                     core::DisplaySettings.screenHeight,
+                                     options.framesPerSecond,
+                                     musicFile,
+                                     options.startSeconds,
+                                     end,
+                                     captureFrames};
             std::string error;
-            if (!capture.open(options.capturePath, core::DisplaySettings.screenWidth,
-                              core::DisplaySettings.screenHeight, options.framesPerSecond, musicFile,
-                              options.startSeconds, end, &error))
-                throw std::runtime_error(error);
+            FrameCapture::Opened opened = capture.open(settings, &error);
+            if (opened == FrameCapture::Opened::Refused) throw UnusableOption(error);
+            if (opened == FrameCapture::Opened::Failed) throw std::runtime_error(error);
         }
         music.setPosition(startFrame * platform::audio::MusicStream::bytesPerFrame);
 
@@ -187,11 +228,22 @@ int runShow(const RunOptions& options, ShowPlatform& platform) {
         runFrameLoop(loop);
 
         if (capturing) {
-            std::string error;
-            if (!capture.close(&error) || captureFailed)
-                throw std::runtime_error(error.empty() ? "the capture stopped early" : error);
-            std::printf("capture written to %s\n", options.capturePath.c_str());
+            using Ending = FrameCapture::Ending;
+            const int signal = platform::quit::requestedSignal();
+            Ending ending = signal != 0     ? Ending::Interrupted
+                            : captureFailed ? Ending::Failed
+                                            : Ending::Complete;
+            status = capture.finish(ending, signal, options.keepPartial);
         }
+    } catch (const UnusableOption& e) {
+        std::fprintf(stderr, "show: %s\n", e.what());
+        syncDevice.reset();
+        timer.reset();
+        platform::audio::freeStream(stream);
+        platform::audio::shutdown();
+        releaseGlobals();
+        graphics.release();
+        return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "*** error: %s\n", e.what());
         syncDevice.reset();
@@ -207,7 +259,7 @@ int runShow(const RunOptions& options, ShowPlatform& platform) {
     timer.reset();
     releaseGlobals();
     graphics.release();
-    return 0;
+    return status;
 }
 
 }  // namespace app

@@ -22,8 +22,11 @@ struct ShowPlatform {
 constexpr const char* musicFile = "brumvale/orvel-tuv-kx2008.mp3";
 
 // Runs the whole show from the current folder. Returns the program's result: 0 after a normal run, after
-// "Exit" in the dialog and when the music cannot be opened; -1 after a start-up or frame-loop error; 2, as
-// for any bad option value, when the start time lies past the end of the music.
+// "Exit" in the dialog and when the music cannot be opened (unless capturing); -1 after a start-up or
+// frame-loop error and after a capture that failed or has no music; 128 + the signal after a capture cut
+// off by SIGINT or SIGTERM; 2, as for any bad option value, when the start time lies past the end of the
+// music, the multisample level is one the device does not support, or the capture target is a file the
+// show reads or not a regular file.
 int runShow(const RunOptions& options, ShowPlatform& platform);
 
 // Fills DisplaySettings from the options (the dialog's choices given on the command line), derives the

@@ -1,8 +1,9 @@
 // The render-size computation and the five-line settings log.
 #include "core/DisplaySettings.h"
 
-#include <cerrno>
-#include <cstring>
+#include <string>
+
+#include "platform/file/OutputFile.h"
 
 namespace core {
 
@@ -23,26 +24,29 @@ void computeRenderSize(DisplaySettingsRecord& s) {
 
 namespace {
 
-bool writeLines(const DisplaySettingsRecord& s, std::FILE* f) {
-    std::fprintf(f, "screen = %dx%d@%d\n", s.screenWidth, s.screenHeight, s.refreshRate);
-    std::fprintf(f, "render = %dx%d\n", s.renderWidth, s.renderHeight);
-    std::fprintf(f, "offset = %d\n", s.letterboxOffset);
-    std::fprintf(f, "ratio  = %f\n", static_cast<double>(s.aspect));
-    return std::fprintf(f, "ms = %d\n", static_cast<int>(s.multisampleType)) > 0 && !std::ferror(f);
+std::string formatLines(const DisplaySettingsRecord& s) {
+    char text[256];
+    std::snprintf(text, sizeof text, "screen = %dx%d@%d\nrender = %dx%d\noffset = %d\nratio  = %f\nms = %d\n",
+                  s.screenWidth, s.screenHeight, s.refreshRate, s.renderWidth, s.renderHeight,
+                  s.letterboxOffset, static_cast<double>(s.aspect), static_cast<int>(s.multisampleType));
+    return text;
 }
 
 }  // namespace
 
 bool writeSettingsLog(const DisplaySettingsRecord& settings, const char* path, std::FILE* out) {
-    writeLines(settings, out);
-    std::FILE* f = std::fopen(path, "w");
-    if (!f) {
-        std::fprintf(stderr, "cannot write the settings log \"%s\": %s\n", path, std::strerror(errno));
-        return false;
-    }
-    bool written = writeLines(settings, f);
-    if (std::fclose(f) != 0 || !written) {
-        std::fprintf(stderr, "cannot write the settings log \"%s\": %s\n", path, std::strerror(errno));
+    const std::string lines = formatLines(settings);
+    std::fputs(lines.c_str(), out);
+    // Written only as a regular file, under a temporary name first: a FIFO or device named like the log
+    // can neither block start-up nor take the lines.
+    platform::file::PendingFile file;
+    std::string error;
+    if (!file.create(path, &error) || !file.write(lines.data(), lines.size(), &error) ||
+        !file.commit(&error)) {
+        // The error starts with the path; the message names it once, quoted.
+        const std::string prefix = std::string(path) + ": ";
+        if (error.compare(0, prefix.size(), prefix) == 0) error.erase(0, prefix.size());
+        std::fprintf(stderr, "cannot write the settings log \"%s\": %s\n", path, error.c_str());
         return false;
     }
     return true;

@@ -1,8 +1,6 @@
-// Fuzz target for the ".track" reader: any bytes as a track file, read back and checked for sanity.
-#include <unistd.h>
-
+// Fuzz target for the ".track" reader: any bytes as a track file image, read from memory and checked for
+// sanity, written back and read again, and given to the loader's notices.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,29 +9,6 @@
 #include "sync/TrackFile.h"
 
 namespace {
-
-// The reader takes a path, so every input goes through one scratch file of this process, in memory
-// when the system offers a memory file system. It is removed when the process exits normally.
-char scratch[64];
-
-const char* scratchPath() {
-    if (!scratch[0]) {
-        std::snprintf(scratch, sizeof scratch, "%s/track_fuzz_XXXXXX",
-                      access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
-        int fd = mkstemp(scratch);
-        if (fd < 0) std::abort();
-        close(fd);
-        std::atexit([] { std::remove(scratch); });
-    }
-    return scratch;
-}
-
-bool writeScratch(const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(scratchPath(), "wb");
-    if (!file) return false;
-    bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
-}
 
 void check(bool condition) {
     if (!condition) std::abort();
@@ -46,10 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static platform::RecordingNoticeSink notices;
     platform::setNoticeSink(&notices);
     notices.notices.clear();
-    if (!writeScratch(data, size)) return 0;
 
     Track track;
-    TrackFileReport report = readTrackFile(track, scratchPath());
+    TrackFileReport report = readTrackData(track, data, size);
     // Never more keys than records the bytes hold, never more than announced.
     check(report.keysRead <= report.declaredKeys);
     check(size < 4 || 4 + 9ull * report.keysRead <= size);
@@ -61,15 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What the writer makes of the keys reads back as the same keys.
     Track again;
     std::vector<uint8_t> image = encodeTrack(track);
-    if (writeScratch(image.data(), image.size())) {
-        check(readTrackFile(again, scratchPath()).status == TrackFileStatus::Complete);
-        check(encodeTrack(again) == image);
-    }
+    check(readTrackData(again, image.data(), image.size()).status == TrackFileStatus::Complete);
+    check(encodeTrack(again) == image);
 
-    // The engine's loader on the same bytes: a notice at most, never a crash.
-    writeScratch(data, size);
-    Track loaded;
-    check(loadTrack(loaded, scratchPath()));
+    // The engine's notices for the same report: at most one, and the file counts as opened.
+    check(reportTrackFile(report, "fuzz.track"));
     check(notices.notices.size() <= 1);
     return 0;
 }

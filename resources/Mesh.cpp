@@ -7,6 +7,7 @@
 
 #include "gfx/DeviceGlobals.h"
 #include "gfx/FailureReport.h"
+#include "platform/file/InputFile.h"
 #include "platform/notice/Notice.h"
 #include "resources/MeshFile.h"
 #include "resources/VertexFormat.h"
@@ -52,8 +53,15 @@ void Mesh::load(const char* path) {
     const std::string name = path ? path : "(null)";
     try {
         std::vector<uint8_t> bytes;
-        if (!path || !readFileBytes(path, &bytes)) {
+        platform::file::InputResult input;
+        if (path) input = platform::file::readInput(path, platform::file::kMeshFile, &bytes);
+        if (!path || input.status == platform::file::InputStatus::CannotOpen) {
             platform::showNotice("Failed To Open The MeshFile", name);
+            return;
+        }
+        // A folder, FIFO or device in place of the file, or a runaway size: the same caption, and why.
+        if (!input.ok()) {
+            platform::showNotice("Failed To Open The MeshFile", input.error);
             return;
         }
         // The whole file is checked before anything is made, so a bad file leaves the mesh empty.

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/file/InputFile.h"
+#include "platform/file/OutputFile.h"
 #include "resources/VertexFormat.h"
 
 namespace resources {
@@ -159,11 +161,6 @@ void writeQuaternions(std::vector<uint8_t>& out, const math::QuaternionKeyTrack&
     }
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 }  // namespace
 
 bool readMeshData(const uint8_t* bytes, size_t size, MeshData* out, std::string* problem) {
@@ -258,23 +255,16 @@ std::vector<uint8_t> encodeMeshData(const MeshData& mesh) {
     return out;
 }
 
-bool readFileBytes(const std::string& path, std::vector<uint8_t>* out) {
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) return false;
-    out->clear();
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        out->insert(out->end(), chunk, chunk + n);
-    return !std::ferror(file.get());
+bool readFileBytes(const std::string& path, std::vector<uint8_t>* out, std::string* error) {
+    platform::file::InputResult input = platform::file::readInput(path, platform::file::kMeshFile, out);
+    if (!input.ok() && error) *error = input.error;
+    return input.ok();
 }
 
-bool writeMeshFile(const MeshData& mesh, const std::string& path) {
+bool writeMeshFile(const MeshData& mesh, const std::string& path, std::string* error) {
     std::vector<uint8_t> bytes = encodeMeshData(mesh);
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file) return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    return std::fclose(file.release()) == 0 && written;
+    std::string ignored;
+    return platform::file::writeWholeFile(path, bytes.data(), bytes.size(), error ? error : &ignored);
 }
 
 }  // namespace resources

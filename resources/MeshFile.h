@@ -42,8 +42,10 @@ bool readMeshData(const uint8_t* bytes, size_t size, MeshData* out, std::string*
 // track gets its own. The ignored fields are written as zeros. readMeshData gives the same mesh back.
 std::vector<uint8_t> encodeMeshData(const MeshData& mesh);
 
-// Reads a whole file into `out`; false when it cannot be opened or read.
-bool readFileBytes(const std::string& path, std::vector<uint8_t>* out);
-bool writeMeshFile(const MeshData& mesh, const std::string& path);
+// Reads a whole regular file of at most the mesh file cap into `out`; false, with `error` (may be null)
+// naming the file and the reason, when it cannot be opened, is refused or cannot be read.
+bool readFileBytes(const std::string& path, std::vector<uint8_t>* out, std::string* error = nullptr);
+// Writes the file image whole, or leaves no half file behind; false with `error` (may be null) saying why.
+bool writeMeshFile(const MeshData& mesh, const std::string& path, std::string* error = nullptr);
 
 }  // namespace resources

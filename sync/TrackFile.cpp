@@ -1,21 +1,16 @@
 // Reading and writing ".track" files, byte by byte so that the layout holds on any host.
 #include "sync/TrackFile.h"
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
+#include "platform/file/InputFile.h"
+#include "platform/file/OutputFile.h"
 #include "platform/notice/Notice.h"
 
 namespace show::sync {
 namespace {
 
 constexpr size_t kRecordSize = 9;  // row (4), value (4), kind (1)
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 uint32_t readU32(const uint8_t* bytes) {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
@@ -27,35 +22,43 @@ void writeU32(std::vector<uint8_t>& out, uint32_t value) {
 
 }  // namespace
 
-TrackFileReport readTrackFile(Track& track, const std::string& path) {
-    TrackFileReport report{TrackFileStatus::Missing, 0, 0};
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) return report;
-
-    // Records are read one at a time: the count is untrusted, so nothing is sized from it.
-    uint8_t bytes[kRecordSize];
-    if (std::fread(bytes, 1, 4, file.get()) != 4) {
-        report.status = std::ferror(file.get()) ? TrackFileStatus::ReadError : TrackFileStatus::Truncated;
-        return report;
-    }
+TrackFileReport readTrackData(Track& track, const uint8_t* bytes, size_t size) {
+    TrackFileReport report{TrackFileStatus::Truncated, 0, 0};
+    if (size < 4) return report;
     report.declaredKeys = readU32(bytes);
+    // The count is untrusted: records are stored only as far as the bytes reach.
+    size_t offset = 4;
     while (report.keysRead < report.declaredKeys) {
-        if (std::fread(bytes, 1, kRecordSize, file.get()) != kRecordSize) {
-            report.status = std::ferror(file.get()) ? TrackFileStatus::ReadError : TrackFileStatus::Truncated;
-            return report;
-        }
-        uint32_t bits = readU32(bytes + 4);
+        if (size - offset < kRecordSize) return report;
+        const uint8_t* record = bytes + offset;
+        uint32_t bits = readU32(record + 4);
         float value;
         std::memcpy(&value, &bits, sizeof value);
-        track.setKey(readU32(bytes), {value, static_cast<int8_t>(bytes[8])});
+        track.setKey(readU32(record), {value, static_cast<int8_t>(record[8])});
         ++report.keysRead;
+        offset += kRecordSize;
     }
     report.status = TrackFileStatus::Complete;
     return report;
 }
 
-bool loadTrack(Track& track, const std::string& path) {
-    TrackFileReport report = readTrackFile(track, path);
+TrackFileReport readTrackFile(Track& track, const std::string& path) {
+    std::vector<uint8_t> bytes;
+    platform::file::InputResult input = platform::file::readInput(path, platform::file::kTrackFile, &bytes);
+    switch (input.status) {
+        case platform::file::InputStatus::Ok:
+            return readTrackData(track, bytes.data(), bytes.size());
+        case platform::file::InputStatus::CannotOpen:
+            return {TrackFileStatus::Missing, 0, 0, input.error};
+        case platform::file::InputStatus::Refused:
+            return {TrackFileStatus::Refused, 0, 0, input.error};
+        case platform::file::InputStatus::ReadError:
+            break;
+    }
+    return {TrackFileStatus::ReadError, 0, 0, input.error};
+}
+
+bool reportTrackFile(const TrackFileReport& report, const std::string& path) {
     switch (report.status) {
         case TrackFileStatus::Missing:
             platform::showNotice("viriverovir", path);
@@ -69,14 +72,18 @@ bool loadTrack(Track& track, const std::string& path) {
                                                       std::to_string(report.declaredKeys) + " keys");
             }
             return true;
+        case TrackFileStatus::Refused:
         case TrackFileStatus::ReadError:
-            platform::showNotice("loadTrack",
-                                 path + ": read error after " + std::to_string(report.keysRead) + " keys");
+            platform::showNotice("loadTrack", report.error);
             return true;
         case TrackFileStatus::Complete:
             break;
     }
     return true;
+}
+
+bool loadTrack(Track& track, const std::string& path) {
+    return reportTrackFile(readTrackFile(track, path), path);
 }
 
 std::vector<uint8_t> encodeTrack(const Track& track) {
@@ -93,12 +100,10 @@ std::vector<uint8_t> encodeTrack(const Track& track) {
     return out;
 }
 
-bool writeTrackFile(const Track& track, const std::string& path) {
+bool writeTrackFile(const Track& track, const std::string& path, std::string* error) {
     std::vector<uint8_t> bytes = encodeTrack(track);
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file) return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    return std::fclose(file.release()) == 0 && written;
+    std::string ignored;
+    return platform::file::writeWholeFile(path, bytes.data(), bytes.size(), error ? error : &ignored);
 }
 
 }  // namespace show::sync

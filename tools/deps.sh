@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libgbm1
-  libmpg123-dev libgtk-3-dev libstb-dev fonts-dejavu-core
+  libmpg123-dev libgtk-3-dev libstb-dev libjpeg-dev libpng-dev fonts-dejavu-core
   lame ffmpeg xvfb xauth libxtst-dev clang libclang-rt-14-dev
 )
 

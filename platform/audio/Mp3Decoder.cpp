@@ -2,12 +2,12 @@
 #include "platform/audio/Mp3Decoder.h"
 
 #include <mpg123.h>
+#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <memory>
+
+#include "platform/file/InputFile.h"
 
 namespace platform::audio {
 namespace {
@@ -17,6 +17,18 @@ struct HandleDeleter {
 };
 using Handle = std::unique_ptr<mpg123_handle, HandleDeleter>;
 
+// Closes the music file after the decoder is done with it.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { close(fd_); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+  private:
+    int fd_;
+};
+
 bool fail(std::string* error, const std::string& path, const std::string& cause) {
     if (error) *error = "\"" + path + "\": " + cause;
     return false;
@@ -25,21 +37,29 @@ bool fail(std::string* error, const std::string& path, const std::string& cause)
 }  // namespace
 
 bool decodeMp3(const std::string& path, Pcm* out, std::string* error) {
-    // mpg123 reports a missing file or a folder only as a generic read failure; ask the file system first.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return fail(error, path, "is a folder, not a music file");
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        std::fclose(f);
-    } else {
-        return fail(error, path, std::string("cannot open the file: ") + std::strerror(errno));
+    // Only a regular file within the cap: a FIFO or device in the music's place can neither hang nor
+    // exhaust the program. mpg123 reads from the descriptor opened here.
+    file::InputResult input;
+    int fd = file::openInput(path, file::kMusicFile, &input);
+    if (fd < 0) {
+        if (error) *error = "\"" + path + "\"" + input.error.substr(path.size());
+        return false;
     }
+    Descriptor descriptor(fd);
 
     int err = MPG123_OK;
     Handle mh(mpg123_new(nullptr, &err));
     if (!mh) return fail(error, path, std::string("decoder: ") + mpg123_plain_strerror(err));
     mpg123_param(mh.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
 
-    if (mpg123_open_fixed(mh.get(), path.c_str(), MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK)
+    // Forced 16-bit stereo at any rate the stream has.
+    mpg123_format_none(mh.get());
+    const long* rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i)
+        mpg123_format(mh.get(), rates[i], MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    if (mpg123_open_fd(mh.get(), fd) != MPG123_OK)
         return fail(error, path, std::string("not an MP3 file: ") + mpg123_strerror(mh.get()));
     long rate = 0;
     int channels = 0, encoding = 0;

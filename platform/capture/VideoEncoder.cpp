@@ -2,13 +2,17 @@
 #include "platform/capture/VideoEncoder.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include "platform/quit/QuitRequest.h"
 
 namespace platform::capture {
 namespace {
@@ -31,12 +35,13 @@ std::vector<std::string> encoderArguments(const VideoSettings& s) {
         "-i",
         "pipe:0",
     };
+    // Files are named in their file: form, so that no name is read as a protocol, a URL or an option.
     if (!s.audioPath.empty()) {
-        args.insert(args.end(), {"-ss", std::to_string(s.audioStartSeconds), "-i", s.audioPath, "-map", "0:v",
-                                 "-map", "1:a", "-c:a", "aac", "-b:a", "192k", "-shortest"});
+        args.insert(args.end(), {"-ss", std::to_string(s.audioStartSeconds), "-i", "file:" + s.audioPath,
+                                 "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a", "192k", "-shortest"});
     }
     args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p",
-                             "-movflags", "+faststart", s.outputPath});
+                             "-movflags", "+faststart", "file:" + s.outputPath});
     return args;
 }
 
@@ -52,8 +57,7 @@ std::string encoderCommandLine(const VideoSettings& settings) {
 }
 
 VideoEncoder::~VideoEncoder() {
-    std::string ignored;
-    close(&ignored);
+    abandon();
 }
 
 bool VideoEncoder::open(const VideoSettings& settings, std::string* error) {
@@ -73,6 +77,7 @@ bool VideoEncoder::open(const VideoSettings& settings, std::string* error) {
         *error = std::string("cannot make a pipe for ffmpeg: ") + std::strerror(errno);
         return false;
     }
+    pid_t parent = getpid();
     pid_t child = fork();
     if (child < 0) {
         *error = std::string("cannot start ffmpeg: ") + std::strerror(errno);
@@ -80,6 +85,11 @@ bool VideoEncoder::open(const VideoSettings& settings, std::string* error) {
         return false;
     }
     if (child == 0) {
+        // A process group of its own, so a Ctrl-C meant for the show does not cut the video short; and it
+        // dies with the show, so it never runs on after a crash.
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
         dup2(fds[0], STDIN_FILENO);
         ::close(fds[0]);
         ::close(fds[1]);
@@ -102,20 +112,43 @@ bool VideoEncoder::open(const VideoSettings& settings, std::string* error) {
     }
     // A vanished encoder must show up as a failed write, not kill the show.
     signal(SIGPIPE, SIG_IGN);
+    // Frames are written without blocking, so that a stalled encoder cannot hold off a quit request.
+    fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
     child_ = child;
     pipe_ = fds[1];
     framesWritten_ = 0;
+    quit::setEmergencyChild(child);
     return true;
 }
 
-bool VideoEncoder::writeFrame(const uint8_t* rgba) {
-    if (pipe_ < 0) return false;
+bool VideoEncoder::writeFrame(const uint8_t* rgba, std::string* error) {
+    if (pipe_ < 0) {
+        *error = "the video encoder is not running";
+        return false;
+    }
     size_t remaining = static_cast<size_t>(settings_.width) * settings_.height * 4;
     const uint8_t* cursor = rgba;
+    int idleWaits = 0;  // waits in a row in which the encoder took nothing
     while (remaining > 0) {
+        // A quit request stops before a frame, or within a few waits when the encoder has stalled inside
+        // one; a frame the encoder keeps taking is finished, so a kept video ends on a whole frame.
+        if (quit::requestedSignal() != 0 && (cursor == rgba || idleWaits >= 3)) {
+            *error = "interrupted by " + quit::signalName(quit::requestedSignal());
+            return false;
+        }
         ssize_t written = write(pipe_, cursor, remaining);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
+        if (written < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd waits[2] = {{pipe_, POLLOUT, 0}, {quit::wakeDescriptor(), POLLIN, 0}};
+            int ready = poll(waits, quit::requestedSignal() != 0 ? 1 : 2, 100);
+            idleWaits = ready > 0 && (waits[0].revents & (POLLOUT | POLLERR | POLLHUP)) ? 0 : idleWaits + 1;
+            continue;
+        }
+        idleWaits = 0;
+        if (written <= 0) {
+            *error = std::string("the video encoder stopped taking frames (") +
+                     (written < 0 ? std::strerror(errno) : "no progress") + ")";
+            return false;
+        }
         cursor += written;
         remaining -= static_cast<size_t>(written);
     }
@@ -131,10 +164,22 @@ bool VideoEncoder::close(std::string* error) {
     while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
     }
     child_ = -1;
+    quit::setEmergencyChild(0);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-    *error = "ffmpeg could not write " + settings_.outputPath + " (exit status " +
-             std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
+    *error = "ffmpeg could not write " + (settings_.name.empty() ? settings_.outputPath : settings_.name) +
+             " (exit status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
     return false;
+}
+
+void VideoEncoder::abandon() {
+    if (child_ < 0) return;
+    kill(child_, SIGKILL);
+    if (pipe_ >= 0) ::close(pipe_);
+    pipe_ = -1;
+    while (waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    child_ = -1;
+    quit::setEmergencyChild(0);
 }
 
 }  // namespace platform::capture

@@ -13,8 +13,9 @@ namespace platform::dialog {
 // Shows one modal box with no owner window and an OK button; false when it cannot be shown.
 bool showMessageBox(const std::string& caption, const std::string& text, NoticeIcon icon);
 
-// Every notice goes to standard error as "caption: text"; the box appears only for the first occurrence
-// of each distinct caption and text, so a notice raised in every frame cannot freeze the show.
+// Every notice goes to standard error as "caption: text" (repeats summarised, see StderrNoticeSink); the
+// box appears only for the first occurrence of each distinct caption and text, so a notice raised in
+// every frame cannot freeze the show.
 // Interactive runs install one with platform::setNoticeSink.
 class MessageBoxNoticeSink : public NoticeSink {
   public:
@@ -22,6 +23,7 @@ class MessageBoxNoticeSink : public NoticeSink {
     explicit MessageBoxNoticeSink(ShowBox showBox = showMessageBox);
 
     void show(const std::string& caption, const std::string& text, NoticeIcon icon) override;
+    void flush() override { lines_.flush(); }
 
   private:
     ShowBox showBox_;

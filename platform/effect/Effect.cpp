@@ -2,11 +2,11 @@
 #include "platform/effect/Effect.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/effect/EffectCompiler.h"
+#include "platform/file/InputFile.h"
 
 namespace platform::effect {
 
@@ -231,19 +231,15 @@ Result createEffect(Device& device, const std::string& text, const std::string& 
 Result createEffectFromFile(Device& device, const char* path, Effect** out, std::string* errors) {
     if (out) *out = nullptr;
     std::string name = path ? path : "(null)";
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (!file) {
-        if (errors) *errors = name + ": cannot open the effect file (" + std::strerror(errno) + ")\n";
+    std::string text;
+    if (!path) {
+        if (errors) *errors = name + ": no effect file named\n";
         return ResultFail;
     }
-    std::string text;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-    bool readFailed = std::ferror(file);
-    std::fclose(file);
-    if (readFailed) {
-        if (errors) *errors = name + ": cannot read the effect file\n";
+    // Regular files only, within a cap: a FIFO or device in the data folder can neither hang nor fill memory.
+    file::InputResult input = file::readInputText(path, file::kEffectFile, &text);
+    if (!input.ok()) {
+        if (errors) *errors = input.error + "\n";
         return ResultFail;
     }
     return createEffect(device, text, name, out, errors);

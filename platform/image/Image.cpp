@@ -1,11 +1,16 @@
 // Image reading and writing on top of stb_image and stb_image_write, kept private to this file.
 #include "platform/image/Image.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
+#include <cstdlib>
 
-// The stb code is compiled here with internal linkage, for the formats the show uses only.
+#include "platform/file/InputFile.h"
+#include "platform/file/OutputFile.h"
+#include "platform/image/JpegFile.h"
+#include "platform/image/PngFile.h"
+
+// The stb code is compiled here with internal linkage: it reads TGA and BMP and writes PNG. PNG and JPEG
+// files are read with libpng and libjpeg-turbo (PngFile.h, JpegFile.h).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -14,8 +19,6 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_ONLY_TGA
 #define STBI_ONLY_BMP
 #define STBI_MAX_DIMENSIONS 16384
@@ -32,21 +35,30 @@ using device::Result;
 namespace {
 
 constexpr double kMaxPixelsPerByte = 16384.0;
+constexpr uint32_t kMaxSide = 16384;
 
-bool readFile(const char* path, std::vector<uint8_t>* bytes, std::string* error) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        if (error) *error = std::string(path) + ": cannot open the file (" + std::strerror(errno) + ")";
-        return false;
+Result encodeAndWrite(const char* path, uint32_t width, uint32_t height, int channels, const uint8_t* pixels,
+                      uint32_t pitchBytes, std::string* error) {
+    if (!path || !pixels || width == 0 || height == 0 || width > 65535 || height > 65535) {
+        if (error) *error = std::string(path ? path : "(null)") + ": no picture to write";
+        return device::ResultInvalidCall;
     }
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes->insert(bytes->end(), buffer, buffer + n);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    if (!ok && error) *error = std::string(path) + ": cannot read the file";
-    return ok;
+    int stride = static_cast<int>(pitchBytes ? pitchBytes : width * channels);
+    int length = 0;
+    unsigned char* png = stbi_write_png_to_mem(pixels, stride, static_cast<int>(width),
+                                               static_cast<int>(height), channels, &length);
+    if (!png) {
+        if (error) *error = std::string(path) + ": cannot encode the picture (out of memory)";
+        return device::ResultOutOfMemory;
+    }
+    std::string why;
+    bool written = file::writeWholeFile(path, png, static_cast<size_t>(length), &why);
+    STBIW_FREE(png);
+    if (!written) {
+        if (error) *error = why;
+        return device::ResultFail;
+    }
+    return device::ResultOk;
 }
 
 }  // namespace
@@ -55,25 +67,54 @@ Result loadImage(const char* path, Image* out, std::string* error) {
     if (!out || !path) return device::ResultInvalidCall;
     *out = Image();
     std::vector<uint8_t> bytes;
-    if (!readFile(path, &bytes, error)) return ResultFileNotFound;
+    file::InputResult input = file::readInput(path, file::kImageFile, &bytes);
+    if (!input.ok()) {
+        if (error) *error = input.error;
+        return ResultFileNotFound;
+    }
+    return decodeImage(bytes.data(), bytes.size(), path, out, error);
+}
+
+Result decodeImage(const uint8_t* bytes, size_t byteCount, const std::string& path, Image* out,
+                   std::string* error, double maxPixels) {
+    if (!out) return device::ResultInvalidCall;
+    *out = Image();
     // stb reads sizes as int; a file too big for that is no image of ours.
-    if (bytes.empty() || bytes.size() > 0x7FFFFFFF) {
-        if (error)
-            *error = std::string(path) + ": not an image (" + (bytes.empty() ? "empty file)" : "too large)");
+    if (byteCount == 0 || byteCount > 0x7FFFFFFF) {
+        if (error) *error = path + ": not an image (" + (byteCount == 0 ? "empty file)" : "too large)");
         return device::ResultInvalidData;
     }
-    int width = 0, height = 0, channels = 0;
-    int size = static_cast<int>(bytes.size());
     // A damaged header can promise far more pixels than the file could hold, and the decoder would then
     // fill gigabytes from nothing. No real image packs more than a few thousand pixels into a byte.
-    if (stbi_info_from_memory(bytes.data(), size, &width, &height, &channels) &&
-        double(width) * double(height) > kMaxPixelsPerByte * double(bytes.size())) {
-        if (error) *error = std::string(path) + ": not a readable image (the header is larger than the data)";
+    const double pixelCap = maxPixels > 0 ? std::min(maxPixels, kMaxPixelsPerByte * double(byteCount))
+                                          : kMaxPixelsPerByte * double(byteCount);
+    const bool png = looksLikePng(bytes, byteCount);
+    if (png || looksLikeJpeg(bytes, byteCount)) {
+        std::string why;
+        bool decoded = png ? decodePng(bytes, byteCount, kMaxSide, pixelCap, out, &why)
+                           : decodeJpeg(bytes, byteCount, kMaxSide, pixelCap, out, &why);
+        if (!decoded) {
+            if (error) *error = path + ": not a readable image (" + why + ")";
+            return device::ResultInvalidData;
+        }
+        return device::ResultOk;
+    }
+    int width = 0, height = 0, channels = 0;
+    int size = static_cast<int>(byteCount);
+    if (stbi_info_from_memory(bytes, size, &width, &height, &channels) &&
+        double(width) * double(height) > pixelCap) {
+        if (error) *error = path + ": not a readable image (the header is larger than the data)";
         return device::ResultInvalidData;
     }
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(bytes, size, &width, &height, &channels, 4);
     if (!pixels) {
-        if (error) *error = std::string(path) + ": not a readable image (" + stbi_failure_reason() + ")";
+        if (error) *error = path + ": not a readable image (" + stbi_failure_reason() + ")";
+        return device::ResultInvalidData;
+    }
+    // The decoder accepts a header of no rows or columns; there is no picture in it.
+    if (width <= 0 || height <= 0) {
+        stbi_image_free(pixels);
+        if (error) *error = path + ": not a readable image (no pixels)";
         return device::ResultInvalidData;
     }
     out->width = static_cast<uint32_t>(width);
@@ -83,13 +124,14 @@ Result loadImage(const char* path, Image* out, std::string* error) {
     return device::ResultOk;
 }
 
-Result writePng(const char* path, uint32_t width, uint32_t height, const uint8_t* rgba, uint32_t pitchBytes) {
-    if (!path || !rgba || width == 0 || height == 0 || width > 65535 || height > 65535)
-        return device::ResultInvalidCall;
-    int stride = static_cast<int>(pitchBytes ? pitchBytes : width * 4);
-    if (!stbi_write_png(path, static_cast<int>(width), static_cast<int>(height), 4, rgba, stride))
-        return device::ResultFail;
-    return device::ResultOk;
+Result writePng(const char* path, uint32_t width, uint32_t height, const uint8_t* rgba, uint32_t pitchBytes,
+                std::string* error) {
+    return encodeAndWrite(path, width, height, 4, rgba, pitchBytes, error);
+}
+
+Result writePngRgb(const char* path, uint32_t width, uint32_t height, const uint8_t* rgb,
+                   std::string* error) {
+    return encodeAndWrite(path, width, height, 3, rgb, 0, error);
 }
 
 }  // namespace platform::image

@@ -1,6 +1,7 @@
 // Image files as pixels: reading PNG, JPEG, TGA and BMP, and writing PNG.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,10 +24,22 @@ struct Image {
 // ResultInvalidData when it is not an image this loader reads (corrupt, truncated, unknown format, or
 // larger than 16384 pixels a side, or a header promising far more pixels than the file holds); `error` (may
 // be null) then says why, naming the file.
+// Only a regular file is read (a FIFO or device is refused as not found), up to the image file cap.
 device::Result loadImage(const char* path, Image* out, std::string* error = nullptr);
 
-// Writes RGBA pixels (top row first, `pitchBytes` per row; 0 means packed) as a PNG file.
+// Decodes an image file's bytes, as loadImage does after reading them; `name` is used in `error`. A
+// non-zero `maxPixels` refuses larger pictures before they are decoded (the fuzz target keeps to small ones).
+device::Result decodeImage(const uint8_t* bytes, size_t size, const std::string& name, Image* out,
+                           std::string* error = nullptr, double maxPixels = 0);
+
+// Writes RGBA pixels (top row first, `pitchBytes` per row; 0 means packed) as a PNG file, whole or not
+// at all (see platform::file::writeWholeFile). Fails with ResultFail and `error` (may be null) naming the
+// file and the reason when any write or the close fails.
 device::Result writePng(const char* path, uint32_t width, uint32_t height, const uint8_t* rgba,
-                        uint32_t pitchBytes = 0);
+                        uint32_t pitchBytes = 0, std::string* error = nullptr);
+
+// The same for RGB pixels, three bytes each, rows packed.
+device::Result writePngRgb(const char* path, uint32_t width, uint32_t height, const uint8_t* rgb,
+                           std::string* error = nullptr);
 
 }  // namespace platform::image

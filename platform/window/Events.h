@@ -27,8 +27,8 @@ class EventSource {
     virtual bool poll(InputEvent* event) = 0;
 };
 
-// Events of the program's window. Also turns Ctrl-C into a quit request, with or without a window,
-// so a headless run or a capture ends cleanly.
+// Events of the program's window. Ctrl-C and SIGTERM reach the frame loop through platform::quit, whose
+// handlers are installed first so that SDL leaves the two signals alone.
 class SdlEventSource : public EventSource {
   public:
     SdlEventSource();

@@ -39,6 +39,13 @@ TEST(Options, SettingsSkipTheDialogAndCaptureRendersHeadless) {
     EXPECT_TRUE(options.skipDialog);
     EXPECT_EQ(options.capturePath, "out.mp4");
     EXPECT_EQ(options.framesPerSecond, 30u);
+    EXPECT_FALSE(options.keepPartial);
+
+    // A name that starts with a dash is a file name here, and so is "./pipe:1.mkv"; odd sizes suit frames.
+    EXPECT_EQ(parse({"--capture", "-x.mp4", "--keep-partial"}).capturePath, "-x.mp4");
+    EXPECT_TRUE(parse({"--capture", "-x.mp4", "--keep-partial"}).keepPartial);
+    EXPECT_EQ(parse({"--capture", "./pipe:1.mkv"}).capturePath, "./pipe:1.mkv");
+    EXPECT_EQ(parse({"--capture", "frames/", "--mode", "1281x721"}).width, 1281u);
 }
 
 // The live mode keeps the dialog unless settings skip it; its sheet is named from the starting folder,
@@ -72,6 +79,12 @@ TEST(Options, BadValuesAreRefusedWithASentenceNamingThem) {
         {{"--end", "nan"}, "bad --end 'nan'"},
         {{"--start", "10", "--end", "5"}, "--end must lie after --start"},
         {{"--capture"}, "option --capture needs a value"},
+        {{"--capture", ""}, "bad --capture '': expected a video file or a folder"},
+        {{"--capture", "pipe:1.mkv"}, "bad --capture 'pipe:1.mkv': names a protocol, not a file"},
+        {{"--capture", "http://example.org/a.mp4"},
+         "bad --capture 'http://example.org/a.mp4': names a protocol"},
+        {{"--mode", "1281x720", "--capture", "o.mp4"}, "--mode 1281x720 cannot be captured to a video"},
+        {{"--capture", "o.mkv", "--mode", "1280x721"}, "--mode 1280x721 cannot be captured to a video"},
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
         {{"--sheet", "my.sheet"}, "--sheet works only with --live"},
         {{"--live", "--sheet", ""}, "bad --sheet ''"},

@@ -239,6 +239,22 @@ const FailureCase kFailures[] = {
     {"CaptureFolderCannotBeMade", [](StartupTest& t) { t.options.capturePath = "/proc/no/frames/"; }, -1,
      "loading complete\n", "*** error: cannot make the frame folder /proc/no/frames/",
      "Failed To Open The MeshFile|brumvale/meshes/firstscene.SCENEPlane01.mesh", true},
+    // The level is checked against the device as the dialog checks it, before anything is written.
+    {"MultisampleUnsupported", [](StartupTest& t) { t.options.multisample = 8; }, 2, "",
+     "show: --multisample 8 is not supported by this device; it supports 0, 2 and 4\n", "", false},
+    // A capture needs its music; a plain run without it still ends with 0.
+    {"CaptureWithoutMusic",
+     [](StartupTest& t) {
+         fs::remove(t.folder / app::musicFile);
+         t.options.capturePath = (t.folder / "frames/").string();
+     },
+     -1, "ms = 0\n",
+     "*** error: the music brumvale/orvel-tuv-kx2008.mp3 could not be opened; nothing captured",
+     "fucked stream|error", false},
+    {"CaptureOntoTheMusic",
+     [](StartupTest& t) { t.options.capturePath = (t.folder / app::musicFile).string(); }, 2,
+     "loading complete\n", "is the show's music (brumvale/orvel-tuv-kx2008.mp3); it would be overwritten",
+     "Failed To Open The MeshFile|brumvale/meshes/firstscene.SCENEPlane01.mesh", true},
 };
 
 TEST_P(StartupFailureTest, EndsWithItsOutputAndResult) {

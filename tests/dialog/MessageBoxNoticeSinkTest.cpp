@@ -8,7 +8,7 @@ namespace {
 
 using platform::NoticeIcon;
 
-TEST(MessageBoxNoticeSink, BoxOncePerDistinctNoticeLineEveryTime) {
+TEST(MessageBoxNoticeSink, BoxOncePerDistinctNoticeRepeatsSummarisedOnTheLines) {
     std::vector<std::string> boxes;
     platform::dialog::MessageBoxNoticeSink sink(
         [&](const std::string& caption, const std::string& text, NoticeIcon icon) {
@@ -22,9 +22,10 @@ TEST(MessageBoxNoticeSink, BoxOncePerDistinctNoticeLineEveryTime) {
     }
     sink.show("TextureStack", "grad2", NoticeIcon::Warning);  // same text, other caption: new
     sink.show("No Match", "grad2\n", NoticeIcon::None);       // a different text
+    sink.flush();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "No Match: grad2\nNo Match: grad4\nNo Match: grad2\nNo Match: grad4\nNo Match: grad2\n"
-              "No Match: grad4\nTextureStack: grad2\nNo Match: grad2\n");
+              "No Match: grad2\nNo Match: grad4\nTextureStack: grad2\nNo Match: grad2\n"
+              "No Match: grad2 (repeated 2 times)\nNo Match: grad4 (repeated 2 times)\n");
     EXPECT_EQ(boxes, (std::vector<std::string>{"No Match|grad2", "No Match|grad4",
                                                "TextureStack|grad2|warning", "No Match|grad2\n"}));
 }
@@ -38,7 +39,9 @@ TEST(MessageBoxNoticeSink, ABoxThatCannotBeShownIsNotRetried) {
     testing::internal::CaptureStderr();
     sink.show("fucked stream", "error", NoticeIcon::None);
     sink.show("fucked stream", "error", NoticeIcon::None);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "fucked stream: error\nfucked stream: error\n");
+    sink.flush();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "fucked stream: error\nfucked stream: error (repeated 1 time)\n");
     EXPECT_EQ(tries, 1);
 }
 

@@ -88,6 +88,10 @@ void ChildProcess::kill() {
     status_ = 128 + SIGKILL;
 }
 
+void ChildProcess::signal(int signal, bool group) {
+    if (running()) ::kill(group ? -pid_ : pid_, signal);
+}
+
 void ChildProcess::stop(std::chrono::milliseconds grace) {
     if (!running()) return;
     ::kill(pid_, SIGTERM);

@@ -29,6 +29,8 @@ class ChildProcess {
     bool running();
     // Sends SIGKILL and reaps the child.
     void kill();
+    // Sends `signal` to the child, or to its whole process group (as Ctrl-C in a terminal does).
+    void signal(int signal, bool group = false);
     // Asks the child to end (SIGTERM), so it can clean up; kills it after `grace`.
     void stop(std::chrono::milliseconds grace = std::chrono::seconds(5));
 

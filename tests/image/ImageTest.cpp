@@ -118,6 +118,14 @@ TEST_F(ImageFile, MissingEmptyAndCorruptFilesFailClearly) {
     writeBytes("image_test_huge.bmp", bmp, bmp.size());
     EXPECT_EQ(loadImage("image_test_huge.bmp", &image, &error), ResultInvalidData);
     EXPECT_NE(error.find("larger than the data"), std::string::npos) << error;
+
+    // A BMP of no rows decodes to nothing: no picture, not an image of height 0.
+    std::vector<uint8_t> flat = readBytes("image_test.bmp");
+    std::fill(flat.begin() + 22, flat.begin() + 26, 0);
+    writeBytes("image_test_flat.bmp", flat, flat.size());
+    EXPECT_EQ(loadImage("image_test_flat.bmp", &image, &error), ResultInvalidData);
+    EXPECT_EQ(error, "image_test_flat.bmp: not a readable image (no pixels)");
+    EXPECT_TRUE(image.rgba.empty());
 }
 
 // Every prefix of every fixture: the loader never reads past the data (the sanitizer build checks), and
@@ -155,6 +163,26 @@ TEST_F(ImageFile, WritePngRoundTripsWithPitch) {
     EXPECT_EQ(image.rgba, kPixels);
     EXPECT_LT(writePng("no/such/folder/out.png", 3, 2, kPixels.data()), 0);
     EXPECT_LT(writePng("image_test_zero.png", 0, 2, kPixels.data()), 0);
+    std::string error;
+    EXPECT_LT(writePng("/dev/full", 3, 2, kPixels.data(), 0, &error), 0);
+    EXPECT_EQ(error, "/dev/full: cannot write the file (No space left on device)");
+}
+
+// A Huffman table with more codes than a JPEG can have made the all-in-one decoder write past its tables;
+// JPEG files now go to a decoder that refuses it.
+TEST_F(ImageFile, JpegWithAnOverfullHuffmanTableIsRefused) {
+    writeFixtures();
+    std::vector<uint8_t> jpg = readBytes("image_test.jpg");
+    size_t dht = 2;
+    while (dht + 21 < jpg.size() && !(jpg[dht] == 0xFF && jpg[dht + 1] == 0xC4)) ++dht;
+    ASSERT_LT(dht + 21, jpg.size()) << "no Huffman table in the fixture";
+    for (size_t i = 0; i < 16; ++i) jpg[dht + 5 + i] = 0x20;  // 16 x 32 = 512 codes
+    writeBytes("image_test_dht.jpg", jpg, jpg.size());
+    Image image;
+    std::string error;
+    EXPECT_EQ(loadImage("image_test_dht.jpg", &image, &error), ResultInvalidData);
+    EXPECT_EQ(error, "image_test_dht.jpg: not a readable image (Bogus Huffman table definition)");
+    EXPECT_TRUE(image.rgba.empty());
 }
 
 class TextureFileTest : public InOwnFolder {

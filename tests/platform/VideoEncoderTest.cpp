@@ -35,7 +35,7 @@ TEST(VideoEncoder, EncodesPipedFramesIntoAPlayableVideo) {
     std::vector<uint8_t> frame(64 * 36 * 4);
     for (int n = 0; n < 15; ++n) {
         for (size_t i = 0; i < frame.size(); i += 4) frame[i] = static_cast<uint8_t>(n * 16);
-        ASSERT_TRUE(encoder.writeFrame(frame.data()));
+        ASSERT_TRUE(encoder.writeFrame(frame.data(), &error)) << error;
     }
     ASSERT_TRUE(encoder.close(&error)) << error;
     EXPECT_EQ(encoder.framesWritten(), 15u);
@@ -56,7 +56,7 @@ TEST(VideoEncoder, UnwritableOutputIsReportedAtClose) {
     std::string error;
     ASSERT_TRUE(encoder.open(settings, &error)) << error;
     std::vector<uint8_t> frame(16 * 16 * 4);
-    encoder.writeFrame(frame.data());  // may already fail: the encoder gives up early
+    encoder.writeFrame(frame.data(), &error);  // may already fail: the encoder gives up early
     EXPECT_FALSE(encoder.close(&error));
     EXPECT_NE(error.find("/no/such/folder/out.mp4"), std::string::npos) << error;
 }
@@ -70,8 +70,9 @@ TEST(VideoEncoder, CommandLineMuxesTheMusicFromTheStartTime) {
     settings.audioStartSeconds = 12.5;
     std::string line = platform::capture::encoderCommandLine(settings);
     EXPECT_NE(line.find("-s 1280x720 -r 60 -i pipe:0"), std::string::npos) << line;
-    EXPECT_NE(line.find("-ss 12.500000 -i brumvale/orvel-tuv-kx2008.mp3"), std::string::npos) << line;
-    EXPECT_EQ(line.substr(line.size() - 8), "show.mp4");
+    // Files go in their file: form, so no name is taken as a protocol or an option.
+    EXPECT_NE(line.find("-ss 12.500000 -i file:brumvale/orvel-tuv-kx2008.mp3"), std::string::npos) << line;
+    EXPECT_EQ(line.substr(line.size() - 14), " file:show.mp4");
 }
 
 }  // namespace

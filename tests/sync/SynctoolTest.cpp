@@ -135,9 +135,36 @@ TEST_F(Synctool, PlotsASheetOrAFolderAsAPng) {
         EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
         fs::remove(dir.path("p.png"));
     }
-    Result bad = run("plot '" + dir.path("t") + "' '" + dir.path("no/folder/p.png") + "'");
-    EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.err, dir.path("no/folder/p.png") + ": cannot write the picture\n");
+}
+
+// A write that fails is an error naming the file and the reason, never a success, and leaves no
+// temporary file behind; so is a dump into a full standard output.
+TEST_F(Synctool, FailedWritesAreErrorsNamingTheFileAndTheReason) {
+    ASSERT_EQ(run("compile '" + kExample + "' '" + dir.path("t") + "'").status, 0);
+    fs::create_symlink("/dev/full", dir.path("full.png"));
+    const std::string noSpace = ": cannot write the file (No space left on device)\n";
+    const struct {
+        std::string out, err;
+    } cases[] = {
+        {dir.path("no/folder/p.png"),
+         dir.path("no/folder/p.png") + ": cannot create the file (No such file or directory)\n"},
+        {"/dev/full", "/dev/full" + noSpace},
+        {dir.path("full.png"), dir.path("full.png") + noSpace},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out);
+        Result bad = run("plot '" + dir.path("t") + "' '" + c.out + "'");
+        EXPECT_EQ(bad.status, 1);
+        EXPECT_EQ(bad.err, c.err);
+    }
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"err", "full.png", "out", "t"}));
+
+    const std::string track = dir.path("t/" + filesIn(dir.path("t")).front());
+    int status = std::system(
+        ("'" SYNCTOOL_PATH "' dump '" + track + "' >/dev/full 2>'" + dir.path("err") + "'").c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_EQ(readFile(dir.path("err")),
+              "synctool: cannot write standard output (No space left on device)\n");
 }
 
 }  // namespace

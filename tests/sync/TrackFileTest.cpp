@@ -2,6 +2,7 @@
 #include "sync/TrackFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -118,13 +119,30 @@ TEST_F(TrackFile, ShortFilesKeepTheCompleteRecordsAndNameTheFile) {
     }
 }
 
-TEST_F(TrackFile, AFolderInPlaceOfTheFileIsANoticeNotACrash) {
-    sync::Track track;
-    EXPECT_TRUE(sync::loadTrack(track, dir.path()));
-    EXPECT_EQ(track.keyCount(), 0u);
-    ASSERT_EQ(notices.notices.size(), 1u);
-    EXPECT_EQ(notices.notices[0].caption, "loadTrack");
-    EXPECT_EQ(notices.notices[0].text, dir.path() + ": read error after 0 keys");
+// What is not a regular file of a sane size is refused before any byte is read: reading a FIFO would
+// block start-up, a device such as /dev/zero or /dev/urandom would never end.
+TEST_F(TrackFile, SpecialAndRunawayFilesAreRefusedWithANoticeNamingThem) {
+    ASSERT_EQ(mkfifo(dir.path("fifo.track").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/urandom", dir.path("random.track"));
+    std::filesystem::resize_file(write(fileWith(0, {})), 17u << 20);  // sparse: 17 MiB of zero keys
+    const struct {
+        std::string path, noticeEnd;
+    } cases[] = {
+        {dir.path(), ": is a folder, not a regular file; not read"},
+        {dir.path("fifo.track"), ": is a FIFO, not a regular file; not read"},
+        {dir.path("random.track"), ": is a character device, not a regular file; not read"},
+        {dir.path("t.track"), ": 17 MiB, more than a track file may hold (16 MiB); not read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        notices.notices.clear();
+        sync::Track track;
+        EXPECT_TRUE(sync::loadTrack(track, c.path));
+        EXPECT_EQ(track.keyCount(), 0u);
+        ASSERT_EQ(notices.notices.size(), 1u);
+        EXPECT_EQ(notices.notices[0].caption, "loadTrack");
+        EXPECT_EQ(notices.notices[0].text, c.path + c.noticeEnd);
+    }
 }
 
 TEST_F(TrackFile, BytesAfterTheLastRecordAreIgnored) {

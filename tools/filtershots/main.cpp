@@ -139,8 +139,12 @@ int run(const Options& options) {
     } else {
         picture = filtershots::makeTestPicture(s.renderWidth, s.renderHeight);
     }
-    platform::image::writePng((out / "picture.png").c_str(), picture.width, picture.height,
-                              picture.rgba.data());
+    std::string written;
+    if (failed(platform::image::writePng((out / "picture.png").c_str(), picture.width, picture.height,
+                                         picture.rgba.data(), 0, &written))) {
+        std::fprintf(stderr, "filtershots: %s\n", written.c_str());
+        return 1;
+    }
 
     if (chdir(options.data.c_str()) != 0) {
         std::fprintf(stderr, "filtershots: cannot enter the data folder %s: %s\n", options.data.c_str(),
@@ -174,10 +178,16 @@ int run(const Options& options) {
 
         Pixels screen;
         const std::string path = (out / ("filter" + std::to_string(filter) + ".png")).string();
-        if (failed(gfx::device->readPixels(nullptr, &screen)) ||
-            failed(
-                platform::image::writePng(path.c_str(), screen.width, screen.height, screen.rgba.data()))) {
-            std::fprintf(stderr, "filtershots: could not write %s\n", path.c_str());
+        if (failed(gfx::device->readPixels(nullptr, &screen))) {
+            std::fprintf(stderr, "filtershots: could not read back filter %d; %s not written\n", filter,
+                         path.c_str());
+            status = 1;
+            continue;
+        }
+        std::string error;
+        if (failed(platform::image::writePng(path.c_str(), screen.width, screen.height, screen.rgba.data(), 0,
+                                             &error))) {
+            std::fprintf(stderr, "filtershots: %s\n", error.c_str());
             status = 1;
             continue;
         }

@@ -240,9 +240,14 @@ int main(int argc, char** argv) {
     device.present();
 
     Pixels pixels;
-    if (failed(device.readPixels(nullptr, &pixels)) ||
-        failed(platform::image::writePng(output, pixels.width, pixels.height, pixels.rgba.data()))) {
-        std::fprintf(stderr, "smoke: could not read the back buffer or write %s\n", output);
+    if (failed(device.readPixels(nullptr, &pixels))) {
+        std::fprintf(stderr, "smoke: could not read the back buffer; %s not written\n", output);
+        return 1;
+    }
+    std::string error;
+    if (failed(
+            platform::image::writePng(output, pixels.width, pixels.height, pixels.rgba.data(), 0, &error))) {
+        std::fprintf(stderr, "smoke: %s\n", error.c_str());
         return 1;
     }
     std::printf("smoke: wrote %s (%ux%u, picture band %ux%u at row %u)\n", output, pixels.width,

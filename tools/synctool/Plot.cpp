@@ -8,7 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include <stb/stb_image_write.h>
+#include "platform/image/Image.h"
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #include <stb/stb_easy_font.h>
@@ -58,8 +59,11 @@ class Canvas {
         return stb_easy_font_width(printable(text).data()) * scale;
     }
 
-    bool writePng(const std::string& path) const {
-        return stbi_write_png(path.c_str(), width_, height_, 3, pixels_.data(), width_ * 3) != 0;
+    // False with `error` naming the file and the reason when any write or the close fails.
+    bool writePng(const std::string& path, std::string* error) const {
+        return platform::device::succeeded(
+            platform::image::writePngRgb(path.c_str(), static_cast<uint32_t>(width_),
+                                         static_cast<uint32_t>(height_), pixels_.data(), error));
     }
 
   private:
@@ -163,7 +167,8 @@ void plotTracks(const Sheet& tracks, const std::string& pngPath) {
         }
     }
 
-    if (!canvas.writePng(pngPath)) throw SheetError(pngPath + ": cannot write the picture");
+    std::string error;
+    if (!canvas.writePng(pngPath, &error)) throw SheetError(error);
 }
 
 }  // namespace synctool

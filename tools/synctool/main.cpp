@@ -1,7 +1,9 @@
 // synctool: compiles the show sheet into track files, and dumps, evaluates and plots tracks.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,10 +41,11 @@ Track readTrack(const std::string& path) {
         case show::sync::TrackFileStatus::Truncated:
             throw SheetError(path + ": truncated after " + std::to_string(report.keysRead) + " of " +
                              std::to_string(report.declaredKeys) + " keys");
+        case show::sync::TrackFileStatus::Refused:
         case show::sync::TrackFileStatus::ReadError:
             break;
     }
-    throw SheetError(path + ": read error");
+    throw SheetError(report.error);
 }
 
 // Every track is encoded and written under a temporary name first, so a failure leaves no new files.
@@ -58,10 +61,10 @@ void compile(const std::string& sheetPath, const std::string& dir) {
     };
     for (const synctool::SheetTrack& t : sheet) {
         std::string path = (fs::path(dir) / synctool::fileNameOfTrack(t.name)).string();
-        if (!show::sync::writeTrackFile(t.track, path + ".part")) {
-            fs::remove(path + ".part", error);
+        std::string why;
+        if (!show::sync::writeTrackFile(t.track, path + ".part", &why)) {
             discard();
-            throw SheetError(path + ": cannot write the track file");
+            throw SheetError(why);
         }
         written.push_back(path);
     }
@@ -135,6 +138,11 @@ int main(int argc, char** argv) {
         return 1;
     } catch (const fs::filesystem_error& error) {
         std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    // Dumps and values go to standard output: a full disk or a closed pipe there is a failure too.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "synctool: cannot write standard output (%s)\n", std::strerror(errno));
         return 1;
     }
     return 0;
