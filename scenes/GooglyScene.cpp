@@ -79,13 +79,7 @@ void googlySphere(resources::Mesh* googly, float time) {
     math::Matrix world, rotation;
     math::composeTransformUniform(world, 0, 0, 0, yaw, pitch, roll, 6.3f);
     math::rotationYawPitchRoll(rotation, yaw, pitch, roll);
-    EffectDraw("colordiffuse")
-        .floats("color", white, 4)
-        .matrix("matWorldViewProjection", worldViewProjection(world))
-        .matrix("matWorld", world)
-        .matrix("matRotation", rotation)
-        .vector("LightPosition", math::camera.eye)
-        .draw(0, googly, true);
+    drawDiffuse(googly, white, world, rotation, true);
 }
 
 void portraitBackdrop(const char* portrait) {

@@ -5,6 +5,7 @@
 
 #include "gfx/RenderTexture.h"
 #include "math/Matrix.h"
+#include "resources/Mesh.h"
 
 namespace scenes {
 
@@ -21,6 +22,11 @@ math::Matrix meshPlacement(const char* mesh);
 // world x the camera's view-projection.
 math::Matrix worldViewProjection(const math::Matrix& world);
 math::Matrix cameraViewProjection();
+
+// A mesh in one colour through "colordiffuse", lit from the camera's eye with its normals turned by
+// `rotation`; `upload` sends the mesh's working vertices first.
+void drawDiffuse(resources::Mesh* mesh, const float colour[4], const math::Matrix& world,
+                 const math::Matrix& rotation, bool upload);
 
 // The screen-space projection of a width x height screen, and of the chosen screen size.
 math::Matrix ortho(float width, float height);

@@ -42,13 +42,7 @@ void SphereScene(float time) {
         math::Matrix world, rotation;
         math::composeTransformUniform(world, 0, 0, 0, 0.2f * time, 1.1f * time, 1.5f * time, 1.0f);
         math::rotationYawPitchRoll(rotation, 0.2f * time, 0.1f * time, 0.5f * time);
-        EffectDraw("colordiffuse")
-            .floats("color", green, 4)
-            .matrix("matWorldViewProjection", worldViewProjection(world))
-            .matrix("matWorld", world)
-            .matrix("matRotation", rotation)
-            .vector("LightPosition", math::camera.eye)
-            .draw(0, sceneMesh("fucksphere"));
+        drawDiffuse(sceneMesh("fucksphere"), green, world, rotation, false);
     }
     post::SceneTarget.end();
 }
