@@ -2,6 +2,8 @@
 // size; bad options are refused with a message.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,7 +14,9 @@ namespace {
 
 // Runs the tool and gives its exit status; standard error goes to `errors` (may be null).
 int runTool(const std::string& arguments, std::string* errors = nullptr) {
-    const std::string errorFile = testing::TempDir() + "filtershots_errors.txt";
+    // A name of this process's own: ctest runs the tests of this file side by side.
+    const std::string errorFile =
+        testing::TempDir() + "filtershots_errors_" + std::to_string(getpid()) + ".txt";
     const std::string command =
         std::string(FILTERSHOTS_PATH) + " " + arguments + " > /dev/null 2> " + errorFile;
     int status = std::system(command.c_str());
