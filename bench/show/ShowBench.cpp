@@ -29,6 +29,7 @@
 #include "core/DisplaySettings.h"
 #include "gfx/DeviceGlobals.h"
 #include "gfx/GraphicsDevice.h"
+#include "math/Camera.h"
 #include "platform/audio/Audio.h"
 #include "platform/device/gl/GlAdapter.h"
 #include "post/FilterSetup.h"
@@ -62,6 +63,7 @@ struct Settings {
     long every = 1;                  // render every nth frame of the time base
     bool capture = false;
     bool trace = false;    // a line per frame
+    bool warm = false;     // draw the range once before measuring it (every shader variant made)
     std::string leaveOut;  // draws (or "resolve", "clear") left out, see TimedDevice
 };
 
@@ -79,6 +81,8 @@ bool parse(int argc, char** argv, Settings* s) {
             s->capture = true;
         } else if (arg == "--trace") {
             s->trace = true;
+        } else if (arg == "--warm") {
+            s->warm = true;
         } else if (arg == "--leave-out" && i + 1 < argc) {
             s->leaveOut = argv[++i];
         } else if (arg == "--fps" && value(&number) && number >= 1) {
@@ -165,6 +169,7 @@ struct FrameRecord {
     uint64_t allocations = 0, fileOpens = 0;              // the engine's
     uint64_t driverAllocations = 0, driverFileOpens = 0;  // inside device calls
     bool gpuKnown = false;
+    double particleScreens = 0;  // particle frames: the screens the quads cover
 };
 
 // Reads a frame's GPU times once its work is done.
@@ -201,6 +206,32 @@ void printRow(const std::string& name, const Group& g, bool capture) {
     std::printf("\n");
 }
 
+// How much of the screen the particle quads cover, in screens (overlaps counted): each quad is twice
+// its glyph's size (the attribute's x), grown by half in a flash, facing the camera.
+double particleCoverage(float flash, uint32_t width, uint32_t height) {
+    math::Matrix viewProjection, projection;
+    math::camera.viewProjection(viewProjection);
+    math::camera.projectionMatrix(projection);
+    const float(&m)[4][4] = viewProjection.m;
+    const double scale = projection.m[1][1] * height * 0.5;  // pixels per unit at depth 1
+    const float grow = 1.0f + 0.5f * std::min(std::max(flash, 0.0f), 1.0f);
+    double covered = 0.0;
+    for (uint32_t i = 0; i < scenes::SceneParticles.count(); ++i) {
+        const scenes::Particle& p = scenes::SceneParticles.particles[i];
+        const float v[3] = {p.position.x, p.position.y, p.position.z};
+        float clip[4];
+        for (int j = 0; j < 4; ++j) clip[j] = v[0] * m[0][j] + v[1] * m[1][j] + v[2] * m[2][j] + m[3][j];
+        if (clip[3] < 1.0f) continue;  // behind the near plane
+        const double side = 2.0 * p.attribute.x * grow * scale / clip[3];
+        const double x = (clip[0] / clip[3] + 1.0) * 0.5 * width,
+                     y = (1.0 - clip[1] / clip[3]) * 0.5 * height;
+        const double w = std::min(x + side / 2, double(width)) - std::max(x - side / 2, 0.0);
+        const double h = std::min(y + side / 2, double(height)) - std::max(y - side / 2, 0.0);
+        if (w > 0 && h > 0) covered += w * h;
+    }
+    return covered / (double(width) * height);
+}
+
 double loadAverage() {
     double load = -1.0;
     if (FILE* f = std::fopen("/proc/loadavg", "r")) {
@@ -220,7 +251,7 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: show_bench [WIDTHxHEIGHT] [--capture] [--fps N] [--start S] [--end S] [--every N] "
-            "[--multisample N] [--trace] [--leave-out PROGRAM|resolve|clear]\n");
+            "[--multisample N] [--trace] [--warm] [--leave-out PROGRAM|resolve|clear]\n");
         return 2;
     }
     if (chdir(SHOW_DATA_DIR) != 0) {
@@ -298,11 +329,26 @@ int main(int argc, char** argv) {
     }
     bool hadScene[3] = {false, false, false};
     std::vector<FrameRecord> records;
+    platform::device::Pixels firstPixels;
     std::function<float()> seconds = [&timer] { return timer.seconds(); };
     platform::audio::start();
     timer.play();
 
     double firstFrameMs = 0.0;
+    if (settings.warm && !settings.capture) {
+        for (long n = 0; n < frameCount; n += settings.every) {
+            placeMusic(n);
+            const float row = timer.getRow();
+            syncDevice->update(row);
+            app::drawFrame(tracks, row, seconds);
+            gfx::device->present();
+            if (n == 0) {
+                gfx::device->readPixels(nullptr, &firstPixels);
+                firstFrameMs = msBetween(mainStart, Clock::now());
+            }
+        }
+        gfx::device->readPixels(nullptr, &firstPixels);
+    }
     const auto loopStart = Clock::now();
     auto previousStart = loopStart;
     for (long n = 0, index = 0; n < frameCount; n += settings.every, ++index) {
@@ -327,6 +373,10 @@ int main(int argc, char** argv) {
         bench::disarmProbes();
         const auto submitted = Clock::now();
         const bench::ProbeCounts after = bench::probeCounts();
+        if (record.part == 3)
+            record.particleScreens =
+                particleCoverage(tracks.flash->getValue(row), core::DisplaySettings.screenWidth,
+                                 core::DisplaySettings.screenHeight);
         (sceneTimed ? rings[slot].post : rings[slot].scene)->end();
         hadScene[slot] = sceneTimed;
 
@@ -348,15 +398,16 @@ int main(int argc, char** argv) {
             collectGpu(record, rings[slot], sceneTimed);
             record.frameMs = msBetween(start, Clock::now());
         }
-        if (index == 0) firstFrameMs = msBetween(mainStart, Clock::now());
+        if (index == 0 && !settings.warm) firstFrameMs = msBetween(mainStart, Clock::now());
         records.push_back(record);
         if (settings.trace && !settings.capture)
             std::printf(
                 "frame %6ld  %7.3f s  scene %d  filter %d  overlay %d  frame %7.2f  engine %6.3f  driver "
                 "%7.2f  "
-                "GPU %7.2f + %7.2f\n",
+                "GPU %7.2f + %7.2f  particles %.1f screens\n",
                 n, settings.start + double(n) / settings.fps, record.part, record.filter, record.gradient,
-                record.frameMs, record.engineMs, record.driverMs, record.sceneGpuMs, record.postGpuMs);
+                record.frameMs, record.engineMs, record.driverMs, record.sceneGpuMs, record.postGpuMs,
+                record.particleScreens);
     }
     for (size_t i = 0; i < records.size(); ++i)
         if (!records[i].gpuKnown) collectGpu(records[i], rings[i % 3], hadScene[i % 3]);
@@ -371,9 +422,10 @@ int main(int argc, char** argv) {
     if (settings.capture && !records.empty())
         records.front().frameMs = records.size() > 1 ? records[1].frameMs : 0;
 
-    std::printf("show_bench %ux%u, %u frames/s, %.2f to %.2f s, every %ld frame(s): %zu frames%s\n",
+    std::printf("show_bench %ux%u, %u frames/s, %.2f to %.2f s, every %ld frame(s): %zu frames%s%s\n",
                 settings.width, settings.height, settings.fps, settings.start, end, settings.every,
-                records.size(), settings.capture ? ", with capture" : "");
+                records.size(), settings.capture ? ", with capture" : "",
+                settings.warm ? ", measured after a first pass over them" : "");
     std::printf("load average before %.2f, after %.2f (%ld cores)\n", loadBefore, loadAverage(),
                 sysconf(_SC_NPROCESSORS_ONLN));
     std::printf(

@@ -224,6 +224,7 @@ GlGpuTimer::~GlGpuTimer() {
 Result GlGpuTimer::begin() {
     if (running_) return ResultInvalidCall;
     glQueryCounter(queries_[0], GL_TIMESTAMP);
+    glFlush();
     running_ = true;
     return ResultOk;
 }
@@ -231,6 +232,7 @@ Result GlGpuTimer::begin() {
 Result GlGpuTimer::end() {
     if (!running_) return ResultInvalidCall;
     glQueryCounter(queries_[1], GL_TIMESTAMP);
+    glFlush();
     running_ = false;
     ended_ = true;
     return ResultOk;

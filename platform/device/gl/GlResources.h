@@ -175,8 +175,10 @@ class GlProgram : public Program, public GlObject {
 };
 
 // Two GL timestamps, taken when the GPU reaches the begin and the end: the span between them on the GPU's
-// own clock. (Timestamps rather than an elapsed-time query: that needs the work to start in the span's
-// first pass, which a software rasteriser skips when that pass draws nothing.)
+// own clock. Each is followed by a flush, so it ends the pass it is taken in: a tiled rasteriser
+// (llvmpipe) takes a timestamp in every tile and answers with the latest, which is only the pass's end
+// when nothing follows it there. (An elapsed-time query loses its start on llvmpipe when the span's
+// first pass draws nothing.)
 class GlGpuTimer : public GpuTimer, public GlObject {
   public:
     explicit GlGpuTimer(GlDevice* device);
