@@ -24,12 +24,22 @@ int main(int argc, char** argv) {
     });
     if (!graphics.createWindowAndDevice()) return 1;
     bench::Limits l = bench::measureLimits(*gfx::device, width, height);
-    std::printf("machine limits at %ux%u, GPU ms per pass (read-back: wall ms)\n", width, height);
-    std::printf(
-        "flat fill %.2f  textured pass %.2f  blended pass %.2f  clear %.2f  copy %.2f  "
-        "4x multisampled fill and resolve %.2f  read-back %.2f  %s particles of %u px %.2f\n",
-        l.flatFill, l.texturedPass, l.blendedPass, l.clear, l.copy, l.multisampled, l.readBack, "4,000",
-        l.particleSide, l.particles);
+    std::printf("machine limits at %ux%u, ms per pass: GPU (the read-back: wall) and CPU of all threads\n",
+                width, height);
+    const struct {
+        const char* name;
+        double bench::LimitPasses::*field;
+    } rows[] = {{"flat fill", &bench::LimitPasses::flatFill},
+                {"textured pass", &bench::LimitPasses::texturedPass},
+                {"blended pass", &bench::LimitPasses::blendedPass},
+                {"clear (colour, depth, stencil)", &bench::LimitPasses::clear},
+                {"copy (resolve of one sample)", &bench::LimitPasses::copy},
+                {"4x multisampled fill and resolve", &bench::LimitPasses::multisampled},
+                {"read-back", &bench::LimitPasses::readBack},
+                {"4,000 particles", &bench::LimitPasses::particles}};
+    for (const auto& row : rows)
+        std::printf("  %-34s %7.2f %7.2f\n", row.name, l.gpu.*row.field, l.work.*row.field);
+    std::printf("  (particles: quads of %u pixels)\n", l.particleSide);
     graphics.release();
     return 0;
 }

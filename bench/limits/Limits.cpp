@@ -2,6 +2,8 @@
 // over many repeats with GPU timers (the read-back by the clock, as it waits on the CPU).
 #include "bench/limits/Limits.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -45,6 +47,12 @@ struct Vertex {
     float x, y, z, u, v;
 };
 
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -73,35 +81,37 @@ class Harness {
     }
 
     Limits run() {
-        Limits l;
-        l.width = width_;
-        l.height = height_;
+        Limits limits;
+        limits.width = width_;
+        limits.height = height_;
+        LimitPasses& l = limits.gpu;
+        LimitPasses& w = limits.work;
         bindTarget(targetSurface_.get());
-        l.flatFill = time([&] { drawQuad(flat_.get(), nullptr, false); });
-        l.texturedPass = time([&] { drawQuad(textured_.get(), picture_.get(), false); });
-        l.blendedPass = time([&] { drawQuad(textured_.get(), picture_.get(), true); });
-        l.clear = time([&] { d_.clear(ClearTarget | ClearZBuffer | ClearStencil, 0, 1.0f, 0); });
+        time(&l.flatFill, &w.flatFill, [&] { drawQuad(flat_.get(), nullptr, false); });
+        time(&l.texturedPass, &w.texturedPass, [&] { drawQuad(textured_.get(), picture_.get(), false); });
+        time(&l.blendedPass, &w.blendedPass, [&] { drawQuad(textured_.get(), picture_.get(), true); });
+        time(&l.clear, &w.clear, [&] { d_.clear(ClearTarget | ClearZBuffer | ClearStencil, 0, 1.0f, 0); });
 
         Ref<Surface> plain;
         d_.createRenderTarget(width_, height_, FormatX8R8G8B8, MultisampleNone, 0, false, plain.put());
         bindTarget(plain.get());
         drawQuad(flat_.get(), nullptr, false);
-        l.copy = time(
-            [&] { d_.stretchRect(plain.get(), nullptr, targetSurface_.get(), nullptr, TextureFilterNone); });
+        time(&l.copy, &w.copy,
+             [&] { d_.stretchRect(plain.get(), nullptr, targetSurface_.get(), nullptr, TextureFilterNone); });
 
         Ref<Surface> samples, sampleDepth;
         d_.createRenderTarget(width_, height_, FormatX8R8G8B8, Multisample4, 0, false, samples.put());
         d_.createDepthStencilSurface(width_, height_, FormatD24S8, Multisample4, 0, true, sampleDepth.put());
         d_.setRenderTarget(0, samples.get());
         d_.setDepthStencilSurface(sampleDepth.get());
-        l.multisampled = time([&] {
+        time(&l.multisampled, &w.multisampled, [&] {
             drawQuad(flat_.get(), nullptr, false);
             d_.stretchRect(samples.get(), nullptr, targetSurface_.get(), nullptr, TextureFilterNone);
         });
 
         bindTarget(targetSurface_.get());
-        Geometry field = particleField(l.particleSide);
-        l.particles = time([&] {
+        Geometry field = particleField(limits.particleSide);
+        time(&l.particles, &w.particles, [&] {
             setBlend(true);
             d_.setProgram(glyph_.get());
             bindTexture(atlas_.get(), true);
@@ -111,19 +121,22 @@ class Harness {
         Ref<Surface> backBuffer;
         d_.getRenderTarget(0, backBuffer.put());
         Pixels pixels;
-        std::vector<double> waits;
+        // The frame is finished before the clock starts: only the copy into memory is timed.
+        std::vector<double> waits, works;
         for (int i = 0; i < kRepeats; ++i) {
-            d_.clear(ClearTarget, 0xFF336699, 1.0f, 0);
-            d_.readPixels(nullptr, &pixels);  // the clear is done before the clock starts
             d_.clear(ClearTarget, 0xFF996633, 1.0f, 0);
             d_.present();
-            auto start = std::chrono::steady_clock::now();
             d_.readPixels(nullptr, &pixels);
+            auto start = std::chrono::steady_clock::now();
+            const double cpu = processCpuMs();
+            d_.readPixels(nullptr, &pixels);
+            works.push_back(processCpuMs() - cpu);
             waits.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         l.readBack = median(waits);
-        return l;
+        w.readBack = median(works);
+        return limits;
     }
 
   private:
@@ -238,20 +251,24 @@ class Harness {
         draw(screenQuad_);
     }
 
-    // GPU milliseconds of one run of `pass`: the median over the repeats, after two to warm up.
+    // GPU and CPU milliseconds of one run of `pass`: the medians over the repeats, after two to warm up.
     template <class Pass>
-    double time(Pass pass) {
-        std::vector<double> spans;
+    void time(double* gpu, double* work, Pass pass) {
+        std::vector<double> spans, works;
         for (int i = 0; i < kRepeats + 2; ++i) {
+            const double cpu = processCpuMs();
             timer_->begin();
             pass();
             d_.present();
             timer_->end();
             uint64_t nanoseconds = 0;
             timer_->elapsed(&nanoseconds, true);
-            if (i >= 2) spans.push_back(nanoseconds / 1e6);
+            if (i < 2) continue;
+            works.push_back(processCpuMs() - cpu);
+            spans.push_back(nanoseconds / 1e6);
         }
-        return median(spans);
+        *gpu = median(spans);
+        *work = median(works);
     }
 
     Device& d_;

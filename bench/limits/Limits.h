@@ -9,17 +9,23 @@
 
 namespace bench {
 
-// Milliseconds of GPU time per pass, each the median of many, at the size measured.
+// Milliseconds per pass, each the median of many, at the size measured: GPU time (the span on the GPU's
+// clock, which other programs on the machine stretch) in the fields below, and the CPU time the process
+// spends on it in `work` (a software rasteriser's threads included: the cost, whatever else runs).
+struct LimitPasses {
+    double flatFill = 0;      // one full-screen quad of one colour, no blending
+    double texturedPass = 0;  // one full-screen quad reading a picture of the screen's size (filtered)
+    double blendedPass = 0;   // the same, alpha-blended over the target
+    double clear = 0;         // colour, depth and stencil of a full-screen target
+    double copy = 0;          // a full-screen surface copied onto a texture (a resolve without samples)
+    double multisampled = 0;  // a flat fill into 4x multisampled storage and its resolve
+    double readBack = 0;      // the back buffer read into memory (wall time, waiting)
+    double particles = 0;     // 4,000 quads of particleSide pixels, an atlas read (trilinear), blended
+};
+
 struct Limits {
     uint32_t width = 0, height = 0;
-    double flatFill = 0;         // one full-screen quad of one colour, no blending
-    double texturedPass = 0;     // one full-screen quad reading a picture of the screen's size (filtered)
-    double blendedPass = 0;      // the same, alpha-blended over the target
-    double clear = 0;            // colour, depth and stencil of a full-screen target
-    double copy = 0;             // a full-screen surface copied onto a texture (a resolve without samples)
-    double multisampled = 0;     // a flat fill into 4x multisampled storage and its resolve
-    double readBack = 0;         // the back buffer read into memory (wall time, waiting)
-    double particles = 0;        // 4,000 quads of particleSide pixels, an atlas read (trilinear), blended
+    LimitPasses gpu, work;
     uint32_t particleSide = 32;  // pixels
 };
 

@@ -55,6 +55,13 @@ double msBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+// CPU time used so far by every thread of the process, in milliseconds: the work, whatever else runs.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
 struct Settings {
     uint32_t width = 1280, height = 720;
     uint32_t fps = 60;
@@ -64,6 +71,8 @@ struct Settings {
     bool capture = false;
     bool trace = false;    // a line per frame
     bool warm = false;     // draw the range once before measuring it (every shader variant made)
+    bool overlap = true;   // capture: read each frame back while the next is drawn
+    long hold = 0;         // > 0: draw the start's frame this many times (for comparisons)
     std::string leaveOut;  // draws (or "resolve", "clear") left out, see TimedDevice
 };
 
@@ -83,6 +92,10 @@ bool parse(int argc, char** argv, Settings* s) {
             s->trace = true;
         } else if (arg == "--warm") {
             s->warm = true;
+        } else if (arg == "--hold" && value(&number) && number >= 1) {
+            s->hold = long(number);
+        } else if (arg == "--no-overlap") {
+            s->overlap = false;
         } else if (arg == "--leave-out" && i + 1 < argc) {
             s->leaveOut = argv[++i];
         } else if (arg == "--fps" && value(&number) && number >= 1) {
@@ -166,6 +179,7 @@ const app::SceneCalls timedScenes = {waveStage, terrainStage, particleStage, goo
 struct FrameRecord {
     int part = 0, filter = 0, gradient = 0;
     double frameMs = 0, engineMs = 0, driverMs = 0, sceneGpuMs = 0, postGpuMs = 0, captureMs = 0;
+    double workMs = 0;  // CPU time of every thread of the process (the rasteriser's included)
     uint64_t allocations = 0, fileOpens = 0;              // the engine's
     uint64_t driverAllocations = 0, driverFileOpens = 0;  // inside device calls
     bool gpuKnown = false;
@@ -184,24 +198,24 @@ void collectGpu(FrameRecord& record, const FrameTimers& timers, bool hadScene) {
 }
 
 struct Group {
-    std::vector<double> frame, engine, driver, gpu, capture;
+    std::vector<double> frame, engine, driver, gpu, work, capture;
     uint64_t allocations = 0, fileOpens = 0;
 };
 
 void printHeader(const char* what, bool capture) {
-    std::printf("\n%-22s %6s  %-22s  %-22s  %-8s  %-22s  %7s %6s%s\n", what, "frames", "frame ms med/p95/max",
-                "engine CPU ms med/p95/max", "driver", "GPU ms med/p95/max", "allocs", "opens",
-                capture ? "  capture ms med/p95/max" : "");
+    std::printf("\n%-22s %6s  %-22s  %-22s  %-22s  %-15s  %7s %6s%s\n", what, "frames",
+                "frame ms med/p95/max", "engine CPU ms med/p95/max", "GPU ms med/p95/max", "CPU all med/min",
+                "allocs", "opens", capture ? "  capture ms med/p95/max" : "");
 }
 
 void printRow(const std::string& name, const Group& g, bool capture) {
-    bench::Summary f = bench::summarize(g.frame), e = bench::summarize(g.engine),
-                   d = bench::summarize(g.driver), u = bench::summarize(g.gpu),
-                   c = bench::summarize(g.capture);
-    std::printf("%-22s %6zu  %6.2f %6.2f %7.2f  %6.3f %6.3f %7.3f  %8.2f  %6.2f %6.2f %7.2f  %7llu %6llu",
-                name.c_str(), g.frame.size(), f.median, f.p95, f.worst, e.median, e.p95, e.worst, d.median,
-                u.median, u.p95, u.worst, static_cast<unsigned long long>(g.allocations),
-                static_cast<unsigned long long>(g.fileOpens));
+    bench::Summary f = bench::summarize(g.frame), e = bench::summarize(g.engine), u = bench::summarize(g.gpu),
+                   w = bench::summarize(g.work), c = bench::summarize(g.capture);
+    std::printf(
+        "%-22s %6zu  %6.2f %6.2f %7.2f  %6.3f %6.3f %7.3f  %6.2f %6.2f %7.2f  %7.2f %7.2f  %7llu %6llu",
+        name.c_str(), g.frame.size(), f.median, f.p95, f.worst, e.median, e.p95, e.worst, u.median, u.p95,
+        u.worst, w.median, w.least, static_cast<unsigned long long>(g.allocations),
+        static_cast<unsigned long long>(g.fileOpens));
     if (capture) std::printf("  %6.2f %6.2f %7.2f", c.median, c.p95, c.worst);
     std::printf("\n");
 }
@@ -251,7 +265,8 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: show_bench [WIDTHxHEIGHT] [--capture] [--fps N] [--start S] [--end S] [--every N] "
-            "[--multisample N] [--trace] [--warm] [--leave-out PROGRAM|resolve|clear]\n");
+            "[--multisample N] [--trace] [--warm] [--hold N] [--no-overlap] [--leave-out "
+            "PROGRAM|resolve|clear]\n");
         return 2;
     }
     if (chdir(SHOW_DATA_DIR) != 0) {
@@ -293,10 +308,13 @@ int main(int argc, char** argv) {
     const auto tracksDone = Clock::now();
 
     const double end = settings.end >= 0.0 ? settings.end : timer.lengthSeconds();
-    const long frameCount = std::max(1L, long(std::ceil((end - settings.start) * settings.fps - 1e-6)));
+    const long frameCount = settings.hold > 0
+                                ? settings.hold * settings.every
+                                : std::max(1L, long(std::ceil((end - settings.start) * settings.fps - 1e-6)));
     music.useManualClock();
     const uint64_t startFrame = uint64_t(std::llround(settings.start * music.sampleRate()));
     auto placeMusic = [&](long frame) {
+        if (settings.hold > 0) frame = 0;
         uint64_t audioFrame = startFrame + uint64_t(frame) * music.sampleRate() / settings.fps;
         music.setPosition(audioFrame * platform::audio::MusicStream::bytesPerFrame);
     };
@@ -313,7 +331,8 @@ int main(int argc, char** argv) {
                                 captureMusic,
                                 settings.start,
                                 end,
-                                (frameCount + settings.every - 1) / settings.every};
+                                (frameCount + settings.every - 1) / settings.every,
+                                settings.overlap};
         std::string error;
         if (capture.open(cs, &error) != app::FrameCapture::Opened::Ok) {
             std::fprintf(stderr, "show_bench: %s\n", error.c_str());
@@ -351,6 +370,7 @@ int main(int argc, char** argv) {
     }
     const auto loopStart = Clock::now();
     auto previousStart = loopStart;
+    double previousCpu = processCpuMs();
     for (long n = 0, index = 0; n < frameCount; n += settings.every, ++index) {
         placeMusic(n);
         const float row = timer.getRow();
@@ -367,6 +387,7 @@ int main(int argc, char** argv) {
         const bench::ProbeCounts before = bench::probeCounts();
         const uint64_t insideBefore = timed->insideNanoseconds();
         const auto start = Clock::now();
+        const double cpuStart = processCpuMs();
         bench::armProbes();
         app::drawFrame(tracks, row, seconds, timedScenes);
         gfx::device->present();
@@ -391,12 +412,15 @@ int main(int argc, char** argv) {
             capture.capture(index);
             record.captureMs = msBetween(submitted, Clock::now());
             record.frameMs = msBetween(previousStart, start);
+            record.workMs = cpuStart - previousCpu;
+            previousCpu = cpuStart;
             previousStart = start;
             if (index >= 2)
                 collectGpu(records[size_t(index - 2)], rings[(index - 2) % 3], hadScene[(index - 2) % 3]);
         } else {
             collectGpu(record, rings[slot], sceneTimed);
             record.frameMs = msBetween(start, Clock::now());
+            record.workMs = processCpuMs() - cpuStart;
         }
         if (index == 0 && !settings.warm) firstFrameMs = msBetween(mainStart, Clock::now());
         records.push_back(record);
@@ -404,7 +428,7 @@ int main(int argc, char** argv) {
             std::printf(
                 "frame %6ld  %7.3f s  scene %d  filter %d  overlay %d  frame %7.2f  engine %6.3f  driver "
                 "%7.2f  "
-                "GPU %7.2f + %7.2f  particles %.1f screens\n",
+                "GPU %7.2f + %7.2f  CPU all %7.2f  particles %.1f screens\n",
                 n, settings.start + double(n) / settings.fps, record.part, record.filter, record.gradient,
                 record.frameMs, record.engineMs, record.driverMs, record.sceneGpuMs, record.postGpuMs,
                 record.particleScreens);
@@ -445,6 +469,7 @@ int main(int argc, char** argv) {
             g->frame.push_back(r.frameMs);
             g->engine.push_back(r.engineMs);
             g->driver.push_back(r.driverMs);
+            g->work.push_back(r.workMs);
             g->capture.push_back(r.captureMs);
             g->allocations += r.allocations;
             g->fileOpens += r.fileOpens;

@@ -1,4 +1,4 @@
-// Summaries of per-frame times: median, 95th percentile and worst.
+// Summaries of per-frame times: median, 95th percentile and worst, and the least.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +10,7 @@ struct Summary {
     double median = 0.0;
     double p95 = 0.0;
     double worst = 0.0;
+    double least = 0.0;
 };
 
 // Nearest-rank percentiles of `values` (any order); zeros for none.
@@ -24,6 +25,7 @@ inline Summary summarize(std::vector<double> values) {
     s.median = rank(0.5);
     s.p95 = rank(0.95);
     s.worst = values.back();
+    s.least = values.front();
     return s;
 }
 
