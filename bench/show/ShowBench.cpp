@@ -147,9 +147,14 @@ struct FrameTimers {
 FrameTimers* currentTimers = nullptr;
 bool sceneTimed = false;
 
+// The timers' own calls (a flush each) are the benchmark's, not the engine's: their time is kept apart.
+double timerCallMs = 0.0;
+
 void sceneDone() {
+    const auto start = Clock::now();
     if (currentTimers->scene->end() >= 0) currentTimers->post->begin();
     sceneTimed = true;
+    timerCallMs += msBetween(start, Clock::now());
 }
 
 void waveStage(float time, float flash, float scaleA, float scaleB, int cameraMode, float fade,
@@ -402,7 +407,8 @@ int main(int argc, char** argv) {
         hadScene[slot] = sceneTimed;
 
         const double inside = (timed->insideNanoseconds() - insideBefore) / 1e6;
-        record.engineMs = msBetween(start, submitted) - inside;
+        record.engineMs = msBetween(start, submitted) - inside - timerCallMs;
+        timerCallMs = 0.0;
         record.driverMs = inside;
         record.allocations = after.allocations - before.allocations;
         record.fileOpens = after.fileOpens - before.fileOpens;
@@ -426,22 +432,39 @@ int main(int argc, char** argv) {
         records.push_back(record);
         if (settings.trace && !settings.capture)
             std::printf(
-                "frame %6ld  %7.3f s  scene %d  filter %d  overlay %d  frame %7.2f  engine %6.3f  driver "
-                "%7.2f  "
+                "frame %6ld  %7.3f s  scene %d  filter %d  overlay %d  frame %7.2f  driver %7.2f  "
                 "GPU %7.2f + %7.2f  CPU all %7.2f  particles %.1f screens\n",
                 n, settings.start + double(n) / settings.fps, record.part, record.filter, record.gradient,
-                record.frameMs, record.engineMs, record.driverMs, record.sceneGpuMs, record.postGpuMs,
+                record.frameMs, record.driverMs, record.sceneGpuMs, record.postGpuMs, record.workMs,
                 record.particleScreens);
     }
     for (size_t i = 0; i < records.size(); ++i)
         if (!records[i].gpuKnown) collectGpu(records[i], rings[i % 3], hadScene[i % 3]);
-    const double loopMs = msBetween(loopStart, Clock::now());
+
     int status = 0;
     if (settings.capture) {
         status = capture.finish(app::FrameCapture::Ending::Complete, 0, false);
         std::remove(videoPath.c_str());
     }
     const double wallMs = msBetween(loopStart, Clock::now());
+    // The engine's CPU time comes from a second pass over the same frames with the drawing left out: with
+    // the rasteriser's threads busy, they take the cores from the engine's thread now and then, and its
+    // clock would count that as the engine's time.
+    if (!settings.capture) gfx::device->readPixels(nullptr, &firstPixels);
+    const std::string leftOut = settings.leaveOut;
+    timed->leaveOut("drawing");
+    for (long n = 0, index = 0; n < frameCount; n += settings.every, ++index) {
+        placeMusic(n);
+        const float row = timer.getRow();
+        syncDevice->update(row);
+        const uint64_t insideBefore = timed->insideNanoseconds();
+        const auto start = Clock::now();
+        app::drawFrame(tracks, row, seconds);
+        gfx::device->present();
+        const double inside = (timed->insideNanoseconds() - insideBefore) / 1e6;
+        records[size_t(index)].engineMs = msBetween(start, Clock::now()) - inside;
+    }
+    timed->leaveOut(leftOut);
     // In capture the first frame's interval is the one before it, so it is dropped.
     if (settings.capture && !records.empty())
         records.front().frameMs = records.size() > 1 ? records[1].frameMs : 0;
@@ -508,7 +531,6 @@ int main(int argc, char** argv) {
                 wallMs / 1000.0, records.size() * 1000.0 / wallMs,
                 records.size() * 1000.0 / wallMs / settings.fps, settings.fps,
                 settings.capture ? " (encoder finished)" : "");
-    (void)loopMs;
 
     for (FrameTimers& t : rings) {
         t.scene->release();

@@ -14,6 +14,7 @@ TimedDevice::~TimedDevice() {
 }
 
 bool TimedDevice::leftOut(const char* what) const {
+    if (leftOut_ == "drawing") return true;
     return !leftOut_.empty() && what && std::string(what).find(leftOut_) != std::string::npos;
 }
 
@@ -88,13 +89,14 @@ Result TimedDevice::endScene() {
 }
 Result TimedDevice::drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t minIndex,
                                          uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount) {
-    if (program_ && leftOut(program_->name())) return ResultOk;
+    if ((program_ && leftOut(program_->name())) || leftOut_ == "drawing") return ResultOk;
     return timed([&] {
         return inner_->drawIndexedPrimitive(type, baseVertex, minIndex, numVertices, startIndex,
                                             primitiveCount);
     });
 }
 Result TimedDevice::present() {
+    if (leftOut_ == "drawing") return ResultOk;
     return timed([&] { return inner_->present(); });
 }
 Result TimedDevice::readPixels(Surface* surface, Pixels* out) {

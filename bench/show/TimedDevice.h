@@ -23,7 +23,8 @@ class TimedDevice : public platform::device::Device {
     uint64_t calls() const { return calls_; }
     // Leaves out, to see what they cost: the draws of every program whose name holds `name` (an effect
     // file and pass, "brumvale/shaders/particle.fx pass 0"), or with "resolve" every copy between
-    // surfaces, with "clear" every clear.
+    // surfaces, with "clear" every clear, with "drawing" every draw, clear, copy and present (what is
+    // left is the engine's own work and the state it hands the device). Empty: nothing.
     void leaveOut(std::string name) { leftOut_ = std::move(name); }
 
     using Result = platform::device::Result;
