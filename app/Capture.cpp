@@ -98,23 +98,69 @@ FrameCapture::Opened FrameCapture::open(const CaptureSettings& settings, std::st
     return Opened::Ok;
 }
 
+FrameCapture::~FrameCapture() {
+    releaseReadbacks();
+}
+
+void FrameCapture::releaseReadbacks() {
+    for (platform::device::Readback*& readback : readbacks_) platform::device::releaseAndClear(readback);
+    inFlight_ = -1;
+}
+
 bool FrameCapture::capture(long frame) {
-    platform::device::Pixels pixels;
-    if (gfx::device->readPixels(nullptr, &pixels) < 0 || pixels.width != settings_.width ||
-        pixels.height != settings_.height) {
+    using platform::device::failed;
+    platform::device::Device* device = gfx::device;
+    if (!settings_.overlap || !device) {
+        platform::device::Pixels pixels;
+        if (!device || failed(device->readPixels(nullptr, &pixels)) || pixels.width != settings_.width ||
+            pixels.height != settings_.height) {
+            failure_ = "cannot read back frame " + std::to_string(frame);
+            return false;
+        }
+        return writeFrame(frame, pixels.rgba.data());
+    }
+    platform::device::Readback*& slot = readbacks_[frame % 2];
+    if (!slot && failed(device->createReadback(settings_.width, settings_.height, &slot))) {
+        slot = nullptr;
         failure_ = "cannot read back frame " + std::to_string(frame);
         return false;
     }
+    // The slot's last frame was written before this frame was drawn, so it can take this one.
+    if (failed(device->startReadback(nullptr, slot))) {
+        failure_ = "cannot read back frame " + std::to_string(frame);
+        return false;
+    }
+    const bool written = writeInFlight();
+    inFlight_ = frame;
+    return written;
+}
+
+bool FrameCapture::writeInFlight() {
+    if (inFlight_ < 0) return true;
+    const long frame = inFlight_;
+    inFlight_ = -1;
+    platform::device::Readback* readback = readbacks_[frame % 2];
+    const uint8_t* rgba = nullptr;
+    if (platform::device::failed(readback->map(&rgba))) {
+        failure_ = "cannot read back frame " + std::to_string(frame);
+        return false;
+    }
+    const bool written = writeFrame(frame, rgba);
+    readback->unmap();
+    return written;
+}
+
+bool FrameCapture::writeFrame(long frame, const uint8_t* rgba) {
     if (toFolder_) {
         std::string file = framePath(frame);
         if (platform::file::isInputFile(file)) {
             failure_ = file + " is a file the show reads; it would be overwritten";
             return false;
         }
-        if (platform::image::writePng(file.c_str(), settings_.width, settings_.height, pixels.rgba.data(), 0,
-                                      &failure_) < 0)
+        if (platform::image::writePng(file.c_str(), settings_.width, settings_.height, rgba, 0, &failure_) <
+            0)
             return false;
-    } else if (!encoder_.writeFrame(pixels.rgba.data(), &failure_)) {
+    } else if (!encoder_.writeFrame(rgba, &failure_)) {
         return false;
     }
     frames_ = frame + 1;
@@ -152,6 +198,10 @@ void FrameCapture::removeWrittenFrames() {
 }
 
 int FrameCapture::finish(Ending ending, int signal, bool keepPartial) {
+    // The last frame drawn is still on its way: a complete capture writes it (a failed write makes it a
+    // failed capture); one that did not complete leaves it, as it would a frame not yet drawn.
+    if (ending == Ending::Complete && !writeInFlight()) ending = Ending::Failed;
+    releaseReadbacks();
     if (frames_ > 0) reportProgress(frames_ - 1, true);
     const char* target = settings_.path.c_str();
     std::string error;

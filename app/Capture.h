@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/capture/VideoEncoder.h"
+#include "platform/device/Resource.h"
 #include "platform/file/OutputFile.h"
 
 namespace app {
@@ -23,6 +24,9 @@ struct CaptureSettings {
     double startSeconds = 0.0;
     double endSeconds = 0.0;
     long frameCount = 0;  // frames the complete capture holds
+    // The read-back of each frame overlaps the drawing of the next (the frame is written one frame
+    // later); false reads each frame back and writes it at once, waiting for it.
+    bool overlap = true;
 };
 
 class FrameCapture {
@@ -38,7 +42,9 @@ class FrameCapture {
     // Starts the capture. A folder is made if needed, and frames beyond the new count left there by an
     // earlier capture are removed (with a line saying so). `error` says why when the result is not Ok.
     Opened open(const CaptureSettings& settings, std::string* error);
-    // Takes the back buffer as frame `frame`. False when it cannot; the reason is kept for finish.
+    // Takes the back buffer as frame `frame`: starts its read-back and writes the frame before it, whose
+    // read-back has landed meanwhile (or, without overlap, reads and writes this one). False when a frame
+    // cannot be read or written; the reason is kept for finish.
     bool capture(long frame);
     // Ends the capture and says how on standard output (complete) or standard error. A complete capture
     // is put in place. An interrupted or failed one is removed unless `keepPartial`; a kept video is
@@ -46,7 +52,13 @@ class FrameCapture {
     // when interrupted by `signal`.
     int finish(Ending ending, int signal, bool keepPartial);
 
+    ~FrameCapture();
+
   private:
+    // Writes the frame whose read-back is in flight, if any.
+    bool writeInFlight();
+    bool writeFrame(long frame, const uint8_t* rgba);
+    void releaseReadbacks();
     void reportProgress(long frame, bool last);
     bool keepVideo(std::string* error);
     void removeWrittenFrames();
@@ -57,7 +69,9 @@ class FrameCapture {
     bool madeFolder_ = false;              // the folder did not exist before this capture
     platform::file::PendingFile pending_;  // the video under its temporary name
     platform::capture::VideoEncoder encoder_;
-    long frames_ = 0;      // frames taken so far
+    platform::device::Readback* readbacks_[2] = {nullptr, nullptr};  // frame n lands in n % 2
+    long inFlight_ = -1;   // the frame whose read-back is started and not yet written; -1: none
+    long frames_ = 0;      // frames written so far
     std::string failure_;  // why the last capture call failed
     std::chrono::steady_clock::time_point started_, lastReport_;
 };

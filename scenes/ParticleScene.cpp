@@ -51,16 +51,45 @@ void gradientLayer(uint32_t src, uint32_t dest, float inv, float fade) {
         .draw(6, &post::OutputGrid);
 }
 
+// One noise curve read at rising points: the four hashes around the last lattice index are kept, since
+// the cloud's neighbouring particles lie a thirtieth of a lattice step apart and mostly share them.
+class NoiseCurve {
+  public:
+    explicit NoiseCurve(int32_t seed) : seed_(static_cast<uint32_t>(seed)) {}
+
+    float at(float x, float period) {
+        const float d = x / period;
+        const int32_t k = static_cast<int32_t>(d);
+        const float f = d - static_cast<float>(k);
+        // The lattice index wraps as 32-bit integers do.
+        const uint32_t m = static_cast<uint32_t>(k) + seed_;
+        if (!known_ || m != m_) {
+            for (uint32_t step = 0; step < 4; ++step)
+                hashes_[step] = math::integerNoise(static_cast<int32_t>(m + step - 1u));
+            m_ = m;
+            known_ = true;
+        }
+        return math::cubicInterpolate(hashes_[0], hashes_[1], hashes_[2], hashes_[3], f);
+    }
+
+  private:
+    uint32_t seed_;
+    uint32_t m_ = 0;
+    bool known_ = false;
+    float hashes_[4] = {};
+};
+
 }  // namespace
 
 void PlaceParticles(PointSprites& sprites, float q) {
+    NoiseCurve height(1), depth(43);
     for (uint32_t i = 0; i < sprites.count(); ++i) {
         const float fi = static_cast<float>(i);
         const float drift = fi * 0.3f + q * 9.0f;
         Particle& p = sprites.particles[i];
         p.position.x = 200.0f - math::wrapAbove(fi * 1.1f + q * 7.0f, 0.0f, 400.0f);
-        p.position.y = smoothNoise1D(drift, 10.1f, 1) * 60.0f;
-        p.position.z = smoothNoise1D(drift, 10.1f, 43) * 60.0f;
+        p.position.y = height.at(drift, 10.1f) * 60.0f;
+        p.position.z = depth.at(drift, 10.1f) * 60.0f;
         p.attribute = {
             4.0f, 1.0f,
             math::fabs(math::integerNoise(static_cast<int32_t>(static_cast<uint32_t>(i) * 345u))) * 30.0f};
@@ -68,15 +97,7 @@ void PlaceParticles(PointSprites& sprites, float q) {
 }
 
 float smoothNoise1D(float x, float period, int32_t seed) {
-    const float d = x / period;
-    const int32_t k = static_cast<int32_t>(d);
-    const float f = d - static_cast<float>(k);
-    // The lattice index wraps as 32-bit integers do.
-    const uint32_t m = static_cast<uint32_t>(k) + static_cast<uint32_t>(seed);
-    auto hash = [m](int32_t step) {
-        return math::integerNoise(static_cast<int32_t>(m + static_cast<uint32_t>(step)));
-    };
-    return math::cubicInterpolate(hash(-1), hash(0), hash(1), hash(2), f);
+    return NoiseCurve(seed).at(x, period);
 }
 
 void ParticleScene(float time, float particleAlpha, float spin, float smile) {

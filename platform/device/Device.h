@@ -96,6 +96,14 @@ class Device : public Resource {
     // Reads a colour surface (null = the back buffer) as RGBA8, top row first. X8R8G8B8 reads alpha 255.
     virtual Result readPixels(Surface* surface, Pixels* out) = 0;
 
+    // The same pixels without waiting: the copy is queued into `into` (of the surface's size) and lands
+    // while the device goes on drawing; Readback::map gives them. A multisampled surface is refused.
+    virtual Result createReadback(uint32_t width, uint32_t height, Readback** out) = 0;
+    virtual Result startReadback(Surface* surface, Readback* into) = 0;
+
+    // GPU time of a stretch of work, for benchmarks.
+    virtual Result createGpuTimer(GpuTimer** out) = 0;
+
     // Shader programs and textures, for the effect library.
     // `errors` receives the compile or link log, each line prefixed with the source's name.
     virtual Result createProgram(const ProgramSource& source, Program** out, std::string* errors) = 0;

@@ -1,4 +1,5 @@
-// Reference-counted device objects: textures, surfaces, buffers, declarations, programs.
+// Reference-counted device objects: textures, surfaces, buffers, declarations, programs, timers and
+// read-backs.
 #pragma once
 
 #include <cstdint>
@@ -117,6 +118,31 @@ class VertexDeclaration : public Resource {};
 class Program : public Resource {
   public:
     virtual const char* name() const = 0;
+};
+
+// How long the device itself takes over the work issued between begin and end (GPU time, not the time
+// the calls take), for benchmarks. The answer comes when that work is done.
+class GpuTimer : public Resource {
+  public:
+    virtual Result begin() = 0;
+    virtual Result end() = 0;
+    // The nanoseconds of the last finished begin/end span. ResultNotReady while its work is still in
+    // flight (unless `wait`, which waits for it); ResultInvalidCall before a span has ended and while
+    // the timer runs again.
+    virtual Result elapsed(uint64_t* nanoseconds, bool wait) = 0;
+};
+
+// A picture on its way back from the device: Device::startReadback queues the copy of a surface into it
+// and returns at once, so the device can go on drawing; map waits for the copy if it has not landed.
+class Readback : public Resource {
+  public:
+    virtual uint32_t width() const = 0;
+    virtual uint32_t height() const = 0;
+    // The pixels of the last started copy as Device::readPixels gives them (RGBA8, top row first, rows
+    // packed, alpha 255 from a surface without alpha), valid until unmap. ResultInvalidCall when no copy
+    // was started or it is already mapped.
+    virtual Result map(const uint8_t** rgba) = 0;
+    virtual Result unmap() = 0;
 };
 
 }  // namespace platform::device

@@ -16,6 +16,9 @@ constexpr Result ResultFail = static_cast<Result>(0x80004005u);
 // A multisample check or capability query that the device cannot satisfy.
 constexpr Result ResultNotAvailable = static_cast<Result>(0x8876086Au);
 
+// Success without the answer yet: the work it depends on is still in flight.
+constexpr Result ResultNotReady = 1;
+
 inline bool failed(Result result) {
     return result < 0;
 }

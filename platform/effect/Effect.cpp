@@ -51,7 +51,7 @@ uint32_t Effect::passCount() const {
 Result Effect::begin(uint32_t* passes, uint32_t flags) {
     uint32_t count = passCount();
     if (passes) *passes = count;
-    log("Effect::begin " + std::to_string(flags) + " -> " + std::to_string(count));
+    if (device_.callLog()) log("Effect::begin " + std::to_string(flags) + " -> " + std::to_string(count));
     if (count == 0) return ResultInvalidCall;
     begun_ = true;
     activePass_ = -1;
@@ -59,7 +59,7 @@ Result Effect::begin(uint32_t* passes, uint32_t flags) {
 }
 
 Result Effect::beginPass(uint32_t pass) {
-    log("Effect::beginPass " + std::to_string(pass));
+    if (device_.callLog()) log("Effect::beginPass " + std::to_string(pass));
     if (!begun_ || pass >= programs_.size()) return ResultInvalidCall;
     activePass_ = static_cast<int>(pass);
     Result result = device_.setProgram(programs_[pass]);
@@ -75,14 +75,14 @@ Result Effect::beginPass(uint32_t pass) {
 }
 
 Result Effect::endPass() {
-    log("Effect::endPass");
+    if (device_.callLog()) log("Effect::endPass");
     if (activePass_ < 0) return ResultInvalidCall;
     activePass_ = -1;
     return ResultOk;
 }
 
 Result Effect::end() {
-    log("Effect::end");
+    if (device_.callLog()) log("Effect::end");
     if (!begun_) return ResultInvalidCall;
     begun_ = false;
     activePass_ = -1;
@@ -178,6 +178,7 @@ std::vector<float> Effect::floats(const char* name) const {
     return {};
 }
 
+// Only the recording device keeps a log; the frame's calls build no text without one (no heap in a frame).
 void Effect::log(const std::string& entry) {
     if (CallLog* callLog = device_.callLog()) callLog->add(entry);
 }

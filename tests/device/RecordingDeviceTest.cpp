@@ -189,6 +189,33 @@ TEST_F(RecordingDeviceTest, ReadPixelsGivesTheClearedAndCopiedColour) {
                 ElementsAre(0, 255, 0, 255));
 }
 
+TEST_F(RecordingDeviceTest, ReadbackLandsAtOnceAndTimersTakeNoTime) {
+    device->clear(ClearTarget, 0x00FF0000, 1.0f, 0);
+    Ref<Readback> readback;
+    ASSERT_EQ(device->createReadback(640, 480, readback.put()), ResultOk);
+    const uint8_t* rgba = nullptr;
+    EXPECT_EQ(readback->map(&rgba), ResultInvalidCall);  // nothing started
+    ASSERT_EQ(device->startReadback(nullptr, readback.get()), ResultOk);
+    ASSERT_EQ(readback->map(&rgba), ResultOk);
+    EXPECT_THAT(std::vector<uint8_t>(rgba, rgba + 4), ElementsAre(255, 0, 0, 255));
+    EXPECT_EQ(device->startReadback(nullptr, readback.get()), ResultInvalidCall);  // still mapped
+    EXPECT_EQ(readback->unmap(), ResultOk);
+    Ref<Readback> small;
+    device->createReadback(4, 4, small.put());
+    EXPECT_EQ(device->startReadback(nullptr, small.get()), ResultInvalidCall);
+
+    Ref<GpuTimer> timer;
+    ASSERT_EQ(device->createGpuTimer(timer.put()), ResultOk);
+    uint64_t nanoseconds = 1;
+    EXPECT_EQ(timer->elapsed(&nanoseconds, false), ResultInvalidCall);
+    EXPECT_EQ(timer->begin(), ResultOk);
+    EXPECT_EQ(timer->end(), ResultOk);
+    EXPECT_EQ(timer->elapsed(&nanoseconds, false), ResultOk);
+    EXPECT_EQ(nanoseconds, 0u);
+    EXPECT_THAT(log.calls(), ElementsAre("clear", "createReadback", "startReadback", "startReadback",
+                                         "createReadback", "startReadback", "createGpuTimer"));
+}
+
 TEST_F(RecordingDeviceTest, RenderStatesStartAtTheirDefaults) {
     EXPECT_EQ(device->renderState(RenderStateZEnable), 0u);
     EXPECT_EQ(device->renderState(RenderStateCullMode), uint32_t(CullCcw));

@@ -124,6 +124,25 @@ TEST_F(ParticleSceneTest, ParticlesFollowTimeAndSpin) {
     EXPECT_EQ(first.position.z, static_cast<float>(hashNoise(43)) * 60.0f);
 }
 
+// The cloud reads its two curves particle after particle, reusing the hashes around a lattice index
+// while neighbours share it: every particle still gets exactly the curves' values at its own point,
+// across lattice steps, for times far into the show and for negative drift.
+TEST(PlaceParticles, EveryParticleLiesExactlyOnBothCurves) {
+    scenes::PointSprites sprites;
+    sprites.particleCount = 4000;
+    sprites.particles.assign(4000, scenes::Particle{});
+    for (float q : {0.0f, 1.37f, 527.9f, -3.3f}) {
+        scenes::PlaceParticles(sprites, q);
+        for (uint32_t i = 0; i < 4000; ++i) {
+            const float drift = static_cast<float>(i) * 0.3f + q * 9.0f;
+            ASSERT_EQ(sprites.particles[i].position.y, scenes::smoothNoise1D(drift, 10.1f, 1) * 60.0f)
+                << q << " " << i;
+            ASSERT_EQ(sprites.particles[i].position.z, scenes::smoothNoise1D(drift, 10.1f, 43) * 60.0f)
+                << q << " " << i;
+        }
+    }
+}
+
 // On a lattice point (x a whole multiple of the period) the noise is the hash of the lattice index plus
 // the seed; between points it is the cubic through the hashes around it.
 TEST(SmoothNoise1D, HashOnLatticePointsCubicBetween) {

@@ -563,6 +563,49 @@ Result GlDevice::readPixels(Surface* surface, Pixels* out) {
     return check("readPixels", readSurface(source, out));
 }
 
+Result GlDevice::createReadback(uint32_t width, uint32_t height, Readback** out) {
+    if (!out) return ResultInvalidCall;
+    *out = nullptr;
+    if (width == 0 || height == 0 || width > uint32_t(maxSize_) || height > uint32_t(maxSize_))
+        return ResultInvalidCall;
+    creationResult();
+    auto* readback = new GlReadback(this, width, height);
+    Result result = creationResult();
+    if (failed(result)) {
+        readback->release();
+        return result;
+    }
+    *out = readback;
+    return ResultOk;
+}
+
+Result GlDevice::startReadback(Surface* surface, Readback* into) {
+    auto* source = surface ? dynamic_cast<GlSurface*>(surface) : backBuffer_;
+    auto* readback = dynamic_cast<GlReadback*>(into);
+    if (!source || !readback || source->isDepth() || source->samples() > 0 || readback->mapped() ||
+        readback->device() != this || source->width() != readback->width() ||
+        source->height() != readback->height())
+        return ResultInvalidCall;
+    source->attach(readFramebuffer_, GL_COLOR_ATTACHMENT0);
+    readback->start(readFramebuffer_, source->format() == FormatX8R8G8B8 && source->storesAlpha());
+    glNamedFramebufferRenderbuffer(readFramebuffer_, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+    return check("startReadback", ResultOk);
+}
+
+Result GlDevice::createGpuTimer(GpuTimer** out) {
+    if (!out) return ResultInvalidCall;
+    creationResult();
+    auto* timer = new GlGpuTimer(this);
+    Result result = creationResult();
+    if (failed(result)) {
+        timer->release();
+        *out = nullptr;
+        return result;
+    }
+    *out = timer;
+    return ResultOk;
+}
+
 Result GlDevice::readSurface(GlSurface* source, Pixels* out) {
     GLuint resolved = 0;
     GLsizei width = GLsizei(source->width()), height = GLsizei(source->height());
@@ -588,7 +631,7 @@ Result GlDevice::readSurface(GlSurface* source, Pixels* out) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glNamedFramebufferRenderbuffer(readFramebuffer_, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
     if (resolved) glDeleteRenderbuffers(1, &resolved);
-    if (source->format() == FormatX8R8G8B8)
+    if (source->format() == FormatX8R8G8B8 && source->storesAlpha())
         for (size_t i = 3; i < out->rgba.size(); i += 4) out->rgba[i] = 255;
     return ResultOk;
 }

@@ -51,6 +51,9 @@ class GlDevice : public Device {
                                 uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount) override;
     Result present() override;
     Result readPixels(Surface* surface, Pixels* out) override;
+    Result createReadback(uint32_t width, uint32_t height, Readback** out) override;
+    Result startReadback(Surface* surface, Readback* into) override;
+    Result createGpuTimer(GpuTimer** out) override;
     Result createProgram(const ProgramSource& source, Program** out, std::string* errors) override;
     Result setProgram(Program* program) override;
     Result setProgramFloats(Program* program, const char* uniform, const float* values,

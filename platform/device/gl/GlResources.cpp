@@ -2,6 +2,7 @@
 #include "platform/device/gl/GlResources.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/device/gl/GlDevice.h"
 
@@ -28,7 +29,11 @@ GlSurface::GlSurface(GlDevice* device, bool holdsDevice, uint32_t width, uint32_
       format_(format),
       multisample_(multisample) {
     glCreateRenderbuffers(1, &renderbuffer_);
-    GLenum internalFormat = isDepth() ? GL_DEPTH24_STENCIL8 : GL_RGBA8;
+    // The back buffer (the one surface without a device reference) stores no alpha when it has none, so
+    // its pictures read back opaque straight from GL.
+    bool opaque = !holdsDevice && format == FormatX8R8G8B8 && multisample == MultisampleNone;
+    GLenum internalFormat = isDepth() ? GL_DEPTH24_STENCIL8 : opaque ? GL_RGB8 : GL_RGBA8;
+    storesAlpha_ = !isDepth() && !opaque;
     glNamedRenderbufferStorageMultisample(renderbuffer_, samples(), internalFormat,
                                           static_cast<GLsizei>(width), static_cast<GLsizei>(height));
 }
@@ -40,7 +45,8 @@ GlSurface::GlSurface(GlDevice* device, GlTexture* container, uint32_t level)
       format_(container->format()),
       multisample_(MultisampleNone),
       container_(container),
-      level_(static_cast<GLint>(level)) {
+      level_(static_cast<GLint>(level)),
+      storesAlpha_(true) {
     container_->addRef();
 }
 
@@ -200,6 +206,111 @@ GlProgram::~GlProgram() {
 const GlProgram::Uniform* GlProgram::uniform(const char* name) const {
     auto it = uniforms_.find(name);
     return it == uniforms_.end() ? nullptr : &it->second;
+}
+
+}  // namespace platform::device::gl
+
+namespace platform::device::gl {
+
+GlGpuTimer::GlGpuTimer(GlDevice* device) : GlObject(device, true) {
+    glCreateQueries(GL_TIMESTAMP, 2, queries_);
+}
+
+GlGpuTimer::~GlGpuTimer() {
+    device()->forget(this);
+    glDeleteQueries(2, queries_);
+}
+
+Result GlGpuTimer::begin() {
+    if (running_) return ResultInvalidCall;
+    glQueryCounter(queries_[0], GL_TIMESTAMP);
+    glFlush();
+    running_ = true;
+    return ResultOk;
+}
+
+Result GlGpuTimer::end() {
+    if (!running_) return ResultInvalidCall;
+    glQueryCounter(queries_[1], GL_TIMESTAMP);
+    glFlush();
+    running_ = false;
+    ended_ = true;
+    return ResultOk;
+}
+
+Result GlGpuTimer::elapsed(uint64_t* nanoseconds, bool wait) {
+    // While it runs again, the span asked for is its last finished one, whose start GL no longer has.
+    if (!nanoseconds || !ended_ || running_) return ResultInvalidCall;
+    if (!wait) {
+        GLuint available = GL_FALSE;
+        glGetQueryObjectuiv(queries_[1], GL_QUERY_RESULT_AVAILABLE, &available);
+        if (!available) return ResultNotReady;
+    }
+    GLuint64 begun = 0, ended = 0;
+    glGetQueryObjectui64v(queries_[0], GL_QUERY_RESULT, &begun);
+    glGetQueryObjectui64v(queries_[1], GL_QUERY_RESULT, &ended);
+    *nanoseconds = ended > begun ? ended - begun : 0;
+    return ResultOk;
+}
+
+GlReadback::GlReadback(GlDevice* device, uint32_t width, uint32_t height)
+    : GlObject(device, true), width_(width), height_(height) {
+    glCreateBuffers(1, &buffer_);
+    glNamedBufferStorage(buffer_, GLsizeiptr(width) * GLsizeiptr(height) * 4, nullptr, GL_MAP_READ_BIT);
+}
+
+GlReadback::~GlReadback() {
+    device()->forget(this);
+    if (mapped_) glUnmapNamedBuffer(buffer_);
+    if (fence_) glDeleteSync(fence_);
+    glDeleteBuffers(1, &buffer_);
+}
+
+void GlReadback::start(GLuint framebuffer, bool opaque) {
+    if (fence_) glDeleteSync(fence_);
+    glNamedFramebufferReadBuffer(framebuffer, GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Into the buffer, so the call returns at once; row 0 in GL memory is the top row.
+    glReadPixels(0, 0, GLsizei(width_), GLsizei(height_), GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    fence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    started_ = true;
+    opaque_ = opaque;
+}
+
+Result GlReadback::map(const uint8_t** rgba) {
+    if (!rgba) return ResultInvalidCall;
+    *rgba = nullptr;
+    if (!started_ || mapped_) return ResultInvalidCall;
+    if (fence_) {
+        while (glClientWaitSync(fence_, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000) == GL_TIMEOUT_EXPIRED) {
+        }
+        glDeleteSync(fence_);
+        fence_ = nullptr;
+    }
+    const size_t size = size_t(width_) * height_ * 4;
+    mapped_ =
+        static_cast<const uint8_t*>(glMapNamedBufferRange(buffer_, 0, GLsizeiptr(size), GL_MAP_READ_BIT));
+    if (!mapped_) return ResultInvalidCall;
+    if (!opaque_) {
+        *rgba = mapped_;
+        return ResultOk;
+    }
+    if (opaqueCopy_.size() != size) opaqueCopy_.resize(size);
+    std::memcpy(opaqueCopy_.data(), mapped_, size);
+    for (size_t i = 3; i < size; i += 4) opaqueCopy_[i] = 255;
+    *rgba = opaqueCopy_.data();
+    return ResultOk;
+}
+
+Result GlReadback::unmap() {
+    if (!mapped_) return ResultInvalidCall;
+    glUnmapNamedBuffer(buffer_);
+    mapped_ = nullptr;
+    return ResultOk;
 }
 
 }  // namespace platform::device::gl

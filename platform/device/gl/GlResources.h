@@ -1,8 +1,9 @@
-// The GL back end's objects: textures, surfaces, buffers, declarations and programs.
+// The GL back end's objects: textures, surfaces, buffers, declarations, programs, timers and read-backs.
 #pragma once
 
 #include <epoxy/gl.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ class GlSurface : public Surface, public GlObject {
     // Attaches this surface to a framebuffer object at the given attachment point.
     void attach(GLuint framebuffer, GLenum attachment) const;
     bool valid() const { return renderbuffer_ != 0 || container_ != nullptr; }
+    // Whether GL keeps an alpha channel for it (false for depth and for an opaque back buffer).
+    bool storesAlpha() const { return storesAlpha_; }
 
   private:
     uint32_t width_, height_;
@@ -59,6 +62,7 @@ class GlSurface : public Surface, public GlObject {
     GLuint renderbuffer_ = 0;
     GlTexture* container_ = nullptr;
     GLint level_ = 0;
+    bool storesAlpha_ = false;
 };
 
 class GlTexture : public Texture, public GlObject {
@@ -165,8 +169,53 @@ class GlProgram : public Program, public GlObject {
   private:
     std::string name_;
     GLuint program_;
-    std::map<std::string, Uniform> uniforms_;
+    // Looked up by the callers' C strings without making a std::string of them (no heap in a frame).
+    std::map<std::string, Uniform, std::less<>> uniforms_;
     std::map<GLint, GLuint> samplerUnits_;
+};
+
+// Two GL timestamps, taken when the GPU reaches the begin and the end: the span between them on the GPU's
+// own clock. Each is followed by a flush, so it ends the pass it is taken in: a tiled rasteriser
+// (llvmpipe) takes a timestamp in every tile and answers with the latest, which is only the pass's end
+// when nothing follows it there. (An elapsed-time query loses its start on llvmpipe when the span's
+// first pass draws nothing.)
+class GlGpuTimer : public GpuTimer, public GlObject {
+  public:
+    explicit GlGpuTimer(GlDevice* device);
+    ~GlGpuTimer() override;
+    Result begin() override;
+    Result end() override;
+    Result elapsed(uint64_t* nanoseconds, bool wait) override;
+
+  private:
+    GLuint queries_[2] = {0, 0};
+    bool running_ = false;
+    bool ended_ = false;  // a span has ended, so the queries have (or will have) an answer
+};
+
+// A pixel-pack buffer the copy lands in, and the fence that says when it has.
+class GlReadback : public Readback, public GlObject {
+  public:
+    GlReadback(GlDevice* device, uint32_t width, uint32_t height);
+    ~GlReadback() override;
+    uint32_t width() const override { return width_; }
+    uint32_t height() const override { return height_; }
+    Result map(const uint8_t** rgba) override;
+    Result unmap() override;
+
+    // Queues the copy of what `framebuffer` reads; `opaque` when the alpha must read 255 though the
+    // surface stores one (made here on the CPU at map).
+    void start(GLuint framebuffer, bool opaque);
+    bool mapped() const { return mapped_ != nullptr; }
+
+  private:
+    uint32_t width_, height_;
+    GLuint buffer_ = 0;
+    GLsync fence_ = nullptr;
+    bool started_ = false;
+    bool opaque_ = false;
+    const uint8_t* mapped_ = nullptr;
+    std::vector<uint8_t> opaqueCopy_;  // sized once, used only for surfaces that store an alpha
 };
 
 }  // namespace platform::device::gl

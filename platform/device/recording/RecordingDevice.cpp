@@ -411,16 +411,58 @@ Result RecordingDevice::readPixels(Surface* surface, Pixels* out) {
     if (failed(planned)) RECORD_FAILURE(entry, planned);
     auto* source = surface ? dynamic_cast<RecordingSurface*>(surface) : backBuffer_;
     if (!out || !source) RECORD_FAILURE(entry, ResultInvalidCall);
-    // The fake surface is one colour: the last it was cleared or copied to.
-    uint32_t color = source->color;
-    uint8_t alpha = source->format() == FormatX8R8G8B8 ? 255 : static_cast<uint8_t>(color >> 24);
+    fillPixels(*source, out);
+    record(entry);
+    return ResultOk;
+}
+
+void RecordingDevice::fillPixels(const RecordingSurface& source, Pixels* out) {
+    uint32_t color = source.color;
+    uint8_t alpha = source.format() == FormatX8R8G8B8 ? 255 : static_cast<uint8_t>(color >> 24);
     uint8_t pixel[4] = {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
                         static_cast<uint8_t>(color), alpha};
-    out->width = source->width();
-    out->height = source->height();
+    out->width = source.width();
+    out->height = source.height();
     out->rgba.resize(size_t(out->width) * out->height * 4);
     for (size_t i = 0; i < out->rgba.size(); i += 4) std::copy(pixel, pixel + 4, out->rgba.begin() + i);
+}
+
+Result RecordingDevice::createReadback(uint32_t width, uint32_t height, Readback** out) {
+    std::string entry = line("createReadback", width, height);
+    Result planned = begin("createReadback");
+    if (out) *out = nullptr;
+    if (failed(planned)) RECORD_FAILURE(entry, planned);
+    if (!out || width == 0 || height == 0) RECORD_FAILURE(entry, ResultInvalidCall);
+    auto* readback = new RecordingReadback(this, width, height);
+    record(entry + " -> " + readback->logName());
+    *out = readback;
+    return ResultOk;
+}
+
+Result RecordingDevice::startReadback(Surface* surface, Readback* into) {
+    std::string entry = line("startReadback", surface ? nameOf(surface) : "backBuffer", nameOf(into));
+    Result planned = begin("startReadback");
+    if (failed(planned)) RECORD_FAILURE(entry, planned);
+    auto* source = surface ? dynamic_cast<RecordingSurface*>(surface) : backBuffer_;
+    auto* readback = dynamic_cast<RecordingReadback*>(into);
+    if (!source || !readback || readback->mapped || source->multisample() != MultisampleNone ||
+        source->width() != readback->width() || source->height() != readback->height())
+        RECORD_FAILURE(entry, ResultInvalidCall);
+    fillPixels(*source, &readback->pixels);
+    readback->started = true;
     record(entry);
+    return ResultOk;
+}
+
+Result RecordingDevice::createGpuTimer(GpuTimer** out) {
+    std::string entry = "createGpuTimer";
+    Result planned = begin("createGpuTimer");
+    if (out) *out = nullptr;
+    if (failed(planned)) RECORD_FAILURE(entry, planned);
+    if (!out) RECORD_FAILURE(entry, ResultInvalidCall);
+    auto* timer = new RecordingGpuTimer(this);
+    record(entry + " -> " + timer->logName());
+    *out = timer;
     return ResultOk;
 }
 

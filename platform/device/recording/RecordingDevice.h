@@ -51,6 +51,9 @@ class RecordingDevice : public Device {
                                 uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount) override;
     Result present() override;
     Result readPixels(Surface* surface, Pixels* out) override;
+    Result createReadback(uint32_t width, uint32_t height, Readback** out) override;
+    Result startReadback(Surface* surface, Readback* into) override;
+    Result createGpuTimer(GpuTimer** out) override;
     Result createProgram(const ProgramSource& source, Program** out, std::string* errors) override;
     Result setProgram(Program* program) override;
     Result setProgramFloats(Program* program, const char* uniform, const float* values,
@@ -83,6 +86,8 @@ class RecordingDevice : public Device {
     std::string nextName(const char* kind);
 
   private:
+    // The fake pixels of a surface: all of the colour last cleared or copied onto it.
+    static void fillPixels(const RecordingSurface& source, Pixels* out);
     // Logs a call and returns the failure planned for it, if any.
     Result begin(const std::string& call);
     void record(const std::string& entry) { log_->add(entry); }

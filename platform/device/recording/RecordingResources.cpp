@@ -130,4 +130,42 @@ Result RecordingIndexBuffer::unlock() {
     return logUnlock(*this, data);
 }
 
+RecordingGpuTimer::~RecordingGpuTimer() {
+    device()->forget(this);
+}
+
+Result RecordingGpuTimer::begin() {
+    if (running_) return ResultInvalidCall;
+    running_ = true;
+    return ResultOk;
+}
+
+Result RecordingGpuTimer::end() {
+    if (!running_) return ResultInvalidCall;
+    running_ = false;
+    ended_ = true;
+    return ResultOk;
+}
+
+Result RecordingGpuTimer::elapsed(uint64_t* nanoseconds, bool) {
+    if (!nanoseconds || !ended_ || running_) return ResultInvalidCall;
+    *nanoseconds = 0;
+    return ResultOk;
+}
+
+Result RecordingReadback::map(const uint8_t** rgba) {
+    if (!rgba) return ResultInvalidCall;
+    *rgba = nullptr;
+    if (!started || mapped) return ResultInvalidCall;
+    mapped = true;
+    *rgba = pixels.rgba.data();
+    return ResultOk;
+}
+
+Result RecordingReadback::unmap() {
+    if (!mapped) return ResultInvalidCall;
+    mapped = false;
+    return ResultOk;
+}
+
 }  // namespace platform::device

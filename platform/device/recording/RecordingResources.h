@@ -118,4 +118,37 @@ class RecordingProgram : public Program, public RecordingObject {
     std::string name_;
 };
 
+// Answers at once with no time: there is no GPU behind the recording device.
+class RecordingGpuTimer : public GpuTimer, public RecordingObject {
+  public:
+    explicit RecordingGpuTimer(RecordingDevice* device) : RecordingObject(device, "gpuTimer") {}
+    ~RecordingGpuTimer() override;
+    Result begin() override;
+    Result end() override;
+    Result elapsed(uint64_t* nanoseconds, bool wait) override;
+
+  private:
+    bool running_ = false;
+    bool ended_ = false;
+};
+
+// The copy lands when it is started; map gives it.
+class RecordingReadback : public Readback, public RecordingObject {
+  public:
+    RecordingReadback(RecordingDevice* device, uint32_t width, uint32_t height)
+        : RecordingObject(device, "readback"), width_(width), height_(height) {}
+    ~RecordingReadback() override { device()->forget(this); }
+    uint32_t width() const override { return width_; }
+    uint32_t height() const override { return height_; }
+    Result map(const uint8_t** rgba) override;
+    Result unmap() override;
+
+    Pixels pixels;  // the last started copy
+    bool started = false;
+    bool mapped = false;
+
+  private:
+    uint32_t width_, height_;
+};
+
 }  // namespace platform::device
