@@ -2,6 +2,7 @@
 // in the same order, as capture that reads each frame back at once: in a folder of pictures, byte for
 // byte, and in a video, frame for frame once decoded.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -61,7 +62,8 @@ class CaptureOverlapTest : public testing::Test {
         core::DisplaySettings.aspect = core::aspect16by9;
         core::computeRenderSize(core::DisplaySettings);
         ASSERT_TRUE(graphics_.createWindowAndDevice()) << "no headless GL device";
-        folder_ = fs::path(testing::TempDir()) / "capture_overlap";
+        // A folder of this process's own: ctest runs the tests of this file side by side.
+        folder_ = fs::path(testing::TempDir()) / ("capture_overlap_" + std::to_string(getpid()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
