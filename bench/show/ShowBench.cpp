@@ -281,6 +281,7 @@ int main(int argc, char** argv) {
     const double loadBefore = loadAverage();
 
     // Start-up in the program's order.
+    platform::audio::prefetchStream(app::musicFile);
     app::RunOptions options;
     options.width = settings.width;
     options.height = settings.height;
