@@ -93,6 +93,8 @@ void applyOptionSettings(const RunOptions& options) {
 }
 
 int runShow(const RunOptions& options, ShowPlatform& platform) {
+    // The music decodes on a thread of its own while the dialog, the device and the assets come up.
+    platform::audio::prefetchStream(musicFile);
     gfx::GraphicsDevice graphics(platform.makeAdapter);
 
     if (options.skipDialog) {

@@ -23,6 +23,8 @@
 #include "app/Selection.h"
 #include "app/Show.h"
 #include "app/ShowTracks.h"
+#include "bench/limits/Limits.h"
+#include "bench/show/DrawCoverage.h"
 #include "bench/show/Probes.h"
 #include "bench/show/Stats.h"
 #include "bench/show/TimedDevice.h"
@@ -73,6 +75,7 @@ struct Settings {
     bool warm = false;     // draw the range once before measuring it (every shader variant made)
     bool overlap = true;   // capture: read each frame back while the next is drawn
     long hold = 0;         // > 0: draw the start's frame this many times (for comparisons)
+    bool limits = true;    // measure the machine's limits and price the frames at them
     std::string leaveOut;  // draws (or "resolve", "clear") left out, see TimedDevice
 };
 
@@ -94,6 +97,8 @@ bool parse(int argc, char** argv, Settings* s) {
             s->warm = true;
         } else if (arg == "--hold" && value(&number) && number >= 1) {
             s->hold = long(number);
+        } else if (arg == "--no-limits") {
+            s->limits = false;
         } else if (arg == "--no-overlap") {
             s->overlap = false;
         } else if (arg == "--leave-out" && i + 1 < argc) {
@@ -150,7 +155,16 @@ bool sceneTimed = false;
 // The timers' own calls (a flush each) are the benchmark's, not the engine's: their time is kept apart.
 double timerCallMs = 0.0;
 
+double sceneCpuMs = 0.0;  // the process's CPU clock when the scene was done (its copy waits for it)
+bench::DrawCoverage* coveragePass = nullptr;  // set while the drawing is priced instead of timed
+
 void sceneDone() {
+    if (coveragePass) {
+        coveragePass->setStage(1);
+        sceneTimed = true;
+        return;
+    }
+    sceneCpuMs = processCpuMs();
     const auto start = Clock::now();
     if (currentTimers->scene->end() >= 0) currentTimers->post->begin();
     sceneTimed = true;
@@ -188,7 +202,9 @@ struct FrameRecord {
     uint64_t allocations = 0, fileOpens = 0;              // the engine's
     uint64_t driverAllocations = 0, driverFileOpens = 0;  // inside device calls
     bool gpuKnown = false;
-    double particleScreens = 0;  // particle frames: the screens the quads cover
+    double particleScreens = 0;                // particle frames: the screens the quads cover
+    double sceneWorkMs = 0, postWorkMs = 0;    // CPU of all threads, the scene and the rest
+    double sceneLimitMs = 0, postLimitMs = 0;  // the same drawing at the machine's limit
 };
 
 // Reads a frame's GPU times once its work is done.
@@ -204,24 +220,37 @@ void collectGpu(FrameRecord& record, const FrameTimers& timers, bool hadScene) {
 
 struct Group {
     std::vector<double> frame, engine, driver, gpu, work, capture;
+    std::vector<double> stageWork, stageLimit, ratio;  // the group's stage: measured, at the limit
     uint64_t allocations = 0, fileOpens = 0;
 };
 
-void printHeader(const char* what, bool capture) {
-    std::printf("\n%-22s %6s  %-22s  %-22s  %-22s  %-15s  %7s %6s%s\n", what, "frames",
-                "frame ms med/p95/max", "engine CPU ms med/p95/max", "GPU ms med/p95/max", "CPU all med/min",
-                "allocs", "opens", capture ? "  capture ms med/p95/max" : "");
+// Columns: frame time, the engine's CPU time, the GPU time of the group's stage, then the stage's CPU
+// work (every thread) against the same drawing at the machine's limit, and the heap and file use.
+void printHeader(const char* what, const char* stage, bool capture) {
+    std::printf("\n%-21s %6s  %-21s  %-21s  %-21s  %-6s %-6s %-5s  %6s %5s%s\n", what, "frames",
+                "frame ms med/p95/max", "engine CPU med/p95/max", "GPU ms med/p95/max", stage, "limit",
+                "ratio", "allocs", "opens", capture ? "  capture ms med/p95/max" : "");
 }
 
 void printRow(const std::string& name, const Group& g, bool capture) {
     bench::Summary f = bench::summarize(g.frame), e = bench::summarize(g.engine), u = bench::summarize(g.gpu),
-                   w = bench::summarize(g.work), c = bench::summarize(g.capture);
-    std::printf(
-        "%-22s %6zu  %6.2f %6.2f %7.2f  %6.3f %6.3f %7.3f  %6.2f %6.2f %7.2f  %7.2f %7.2f  %7llu %6llu",
-        name.c_str(), g.frame.size(), f.median, f.p95, f.worst, e.median, e.p95, e.worst, u.median, u.p95,
-        u.worst, w.median, w.least, static_cast<unsigned long long>(g.allocations),
-        static_cast<unsigned long long>(g.fileOpens));
-    if (capture) std::printf("  %6.2f %6.2f %7.2f", c.median, c.p95, c.worst);
+                   c = bench::summarize(g.capture), w = bench::summarize(g.stageWork),
+                   l = bench::summarize(g.stageLimit), r = bench::summarize(g.ratio);
+    std::printf("%-21s %6zu  %6.1f %6.1f %7.1f  %6.3f %6.3f %7.3f  %6.1f %6.1f %7.1f  ", name.c_str(),
+                g.frame.size(), f.median, f.p95, f.worst, e.median, e.p95, e.worst, u.median, u.p95, u.worst);
+    if (capture)
+        std::printf("%-6s ", "-");
+    else
+        std::printf("%6.1f ", w.median);
+    if (g.ratio.empty())
+        std::printf("%-6s %-5s", "-", "-");
+    else if (capture)
+        std::printf("%6.1f %-5s", l.median, "-");
+    else
+        std::printf("%6.1f %5.2f", l.median, r.median);
+    std::printf("  %6llu %5llu", static_cast<unsigned long long>(g.allocations),
+                static_cast<unsigned long long>(g.fileOpens));
+    if (capture) std::printf("  %6.1f %6.1f %7.1f", c.median, c.p95, c.worst);
     std::printf("\n");
 }
 
@@ -270,7 +299,7 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: show_bench [WIDTHxHEIGHT] [--capture] [--fps N] [--start S] [--end S] [--every N] "
-            "[--multisample N] [--trace] [--warm] [--hold N] [--no-overlap] [--leave-out "
+            "[--multisample N] [--trace] [--warm] [--hold N] [--no-limits] [--no-overlap] [--leave-out "
             "PROGRAM|resolve|clear]\n");
         return 2;
     }
@@ -281,6 +310,7 @@ int main(int argc, char** argv) {
     const double loadBefore = loadAverage();
 
     // Start-up in the program's order.
+    platform::audio::prefetchStream(app::musicFile);
     app::RunOptions options;
     options.width = settings.width;
     options.height = settings.height;
@@ -426,7 +456,10 @@ int main(int argc, char** argv) {
         } else {
             collectGpu(record, rings[slot], sceneTimed);
             record.frameMs = msBetween(start, Clock::now());
-            record.workMs = processCpuMs() - cpuStart;
+            const double cpuEnd = processCpuMs();
+            record.workMs = cpuEnd - cpuStart;
+            record.sceneWorkMs = sceneTimed ? sceneCpuMs - cpuStart : 0.0;
+            record.postWorkMs = sceneTimed ? cpuEnd - sceneCpuMs : record.workMs;
         }
         if (index == 0 && !settings.warm) firstFrameMs = msBetween(mainStart, Clock::now());
         records.push_back(record);
@@ -464,6 +497,40 @@ int main(int argc, char** argv) {
         const double inside = (timed->insideNanoseconds() - insideBefore) / 1e6;
         records[size_t(index)].engineMs = msBetween(start, Clock::now()) - inside;
     }
+    // The machine's limits at this size, then every frame's drawing priced at them (a third pass, the
+    // drawing left out, the benchmark's own arithmetic kept out of the engine's time).
+    bench::Limits limits;
+    if (settings.limits) {
+        platform::device::Ref<platform::device::Surface> target, depth;
+        inner->getRenderTarget(0, target.put());
+        inner->getDepthStencilSurface(depth.put());
+        limits = bench::measureLimits(*inner, settings.width, settings.height);
+        inner->setRenderTarget(0, target.get());
+        inner->setDepthStencilSurface(depth.get());
+    }
+    const double particleLimitPerScreen =
+        settings.limits ? limits.work.particles / (4000.0 * limits.particleSide * limits.particleSide /
+                                                   (double(settings.width) * double(settings.height)))
+                        : 0.0;
+    bench::DrawCoverage coverage;
+    coverage.setLimits(limits.work, settings.width, settings.height);
+    timed->observe(&coverage);
+    coveragePass = &coverage;
+    for (long n = 0, index = 0; settings.limits && n < frameCount; n += settings.every, ++index) {
+        placeMusic(n);
+        const float row = timer.getRow();
+        syncDevice->update(row);
+        coverage.reset();
+        coverage.setStage(0);
+        sceneTimed = false;
+        app::drawFrame(tracks, row, seconds, timedScenes);
+        FrameRecord& r = records[size_t(index)];
+        r.sceneLimitMs = sceneTimed ? coverage.cost(0) : 0.0;
+        r.postLimitMs = coverage.cost(1) + (sceneTimed ? 0.0 : coverage.cost(0));
+        if (r.part == 3) r.sceneLimitMs += r.particleScreens * particleLimitPerScreen;
+    }
+    coveragePass = nullptr;
+    timed->observe(nullptr);
     timed->leaveOut(leftOut);
     // In capture the first frame's interval is the one before it, so it is dropped.
     if (settings.capture && !records.empty())
@@ -483,6 +550,26 @@ int main(int argc, char** argv) {
         msBetween(assetsDone, tracksDone), firstFrameMs - msBetween(mainStart, tracksDone),
         (processMs >= 0 ? processMs : 0.0) + firstFrameMs);
 
+    if (settings.limits) {
+        std::printf("\nmachine limits (bench/limits), ms per pass at %ux%u:       GPU    CPU all threads\n",
+                    settings.width, settings.height);
+        const struct {
+            const char* name;
+            double bench::LimitPasses::*field;
+        } limitRows[] = {{"flat fill", &bench::LimitPasses::flatFill},
+                         {"textured pass", &bench::LimitPasses::texturedPass},
+                         {"blended pass", &bench::LimitPasses::blendedPass},
+                         {"clear (colour, depth, stencil)", &bench::LimitPasses::clear},
+                         {"copy (a resolve without samples)", &bench::LimitPasses::copy},
+                         {"4x multisampled fill and resolve", &bench::LimitPasses::multisampled},
+                         {"read-back (wall)", &bench::LimitPasses::readBack},
+                         {"4,000 particle quads", &bench::LimitPasses::particles}};
+        for (const auto& row : limitRows)
+            std::printf("  %-52s %7.2f %7.2f\n", row.name, limits.gpu.*row.field, limits.work.*row.field);
+        std::printf("  (particle quads of %u pixels: %.2f CPU ms a screen covered)\n", limits.particleSide,
+                    particleLimitPerScreen);
+    }
+
     std::map<int, Group> byScene;
     std::map<std::pair<int, int>, Group> byFilter;
     Group all;
@@ -497,22 +584,34 @@ int main(int argc, char** argv) {
             g->allocations += r.allocations;
             g->fileOpens += r.fileOpens;
         }
-        byScene[r.part].gpu.push_back(r.sceneGpuMs);
-        byFilter[{r.filter, r.gradient == 1 || r.gradient == 2 ? r.gradient : 0}].gpu.push_back(r.postGpuMs);
+        Group& scene = byScene[r.part];
+        Group& filter = byFilter[{r.filter, r.gradient == 1 || r.gradient == 2 ? r.gradient : 0}];
+        scene.gpu.push_back(r.sceneGpuMs);
+        filter.gpu.push_back(r.postGpuMs);
+        scene.stageWork.push_back(r.sceneWorkMs);
+        scene.stageLimit.push_back(r.sceneLimitMs);
+        if (r.sceneLimitMs > 0) scene.ratio.push_back(r.sceneWorkMs / r.sceneLimitMs);
+        filter.stageWork.push_back(r.postWorkMs);
+        filter.stageLimit.push_back(r.postLimitMs);
+        if (r.postLimitMs > 0) filter.ratio.push_back(r.postWorkMs / r.postLimitMs);
         all.gpu.push_back(r.sceneGpuMs + r.postGpuMs);
+        all.stageWork.push_back(r.workMs);
+        all.stageLimit.push_back(r.sceneLimitMs + r.postLimitMs);
+        if (r.sceneLimitMs + r.postLimitMs > 0)
+            all.ratio.push_back(r.workMs / (r.sceneLimitMs + r.postLimitMs));
     }
     static const char* const sceneNames[] = {"none (cleared)", "1 wave",   "2 terrain",
                                              "3 particles",    "4 googly", "5 sphere"};
-    printHeader("scene (GPU: scene)", settings.capture);
+    printHeader("scene (stage: scene)", "scene", settings.capture);
     for (auto& [part, g] : byScene)
         printRow(part >= 0 && part <= 5 ? sceneNames[part] : "scene " + std::to_string(part), g,
                  settings.capture);
-    printHeader("filter (GPU: filter)", settings.capture);
+    printHeader("filter (stage: post)", "post", settings.capture);
     for (auto& [key, g] : byFilter)
         printRow("filter " + std::to_string(key.first) +
                      (key.second ? " + overlay " + std::to_string(key.second) : ""),
                  g, settings.capture);
-    printHeader("whole show", settings.capture);
+    printHeader("whole show", "frame", settings.capture);
     printRow("all frames", all, settings.capture);
     uint64_t driverAllocations = 0, driverOpens = 0;
     for (const FrameRecord& r : records) {
@@ -520,6 +619,14 @@ int main(int argc, char** argv) {
         driverOpens += r.driverFileOpens;
     }
     std::printf(
+        "\nframe: wall time of the frame, drawn on its own (with --capture: from one frame's start to the "
+        "next)\n"
+        "engine CPU: the frame's time outside the device's calls, from a pass with the drawing left out\n"
+        "GPU: the span of the group's stage on the GPU's clock (llvmpipe: its threads), other programs "
+        "stretch it\n"
+        "scene/post/frame, limit: CPU ms of every thread for that stage, and the same drawing priced at the\n"
+        "  machine's limits above (each draw as the cheapest pass of its kind over the pixels it covers);\n"
+        "  ratio: their quotient, median over the frames\n"
         "allocs, opens: the engine's heap allocations and file opens in frames (outside device calls)\n");
     if (all.fileOpens > 0)
         std::printf("last file the engine opened in a frame: %s\n", bench::lastEngineOpen());

@@ -40,6 +40,7 @@ Result TimedDevice::getRenderTarget(uint32_t index, Surface** out) {
     return timed([&] { return inner_->getRenderTarget(index, out); });
 }
 Result TimedDevice::setRenderTarget(uint32_t index, Surface* surface) {
+    if (coverage_) coverage_->renderTarget(surface);
     return timed([&] { return inner_->setRenderTarget(index, surface); });
 }
 Result TimedDevice::getDepthStencilSurface(Surface** out) {
@@ -50,6 +51,7 @@ Result TimedDevice::setDepthStencilSurface(Surface* surface) {
 }
 Result TimedDevice::stretchRect(Surface* source, const Rect* sourceRect, Surface* destination,
                                 const Rect* destinationRect, TextureFilter filter) {
+    if (coverage_) coverage_->copy(destination);
     if (leftOut("resolve")) return ResultOk;
     return timed(
         [&] { return inner_->stretchRect(source, sourceRect, destination, destinationRect, filter); });
@@ -66,18 +68,22 @@ Result TimedDevice::createVertexDeclaration(const VertexElement* elements, Verte
     return timed([&] { return inner_->createVertexDeclaration(elements, out); });
 }
 Result TimedDevice::setStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride) {
+    if (coverage_) coverage_->stream(buffer, offset, stride);
     return timed([&] { return inner_->setStreamSource(stream, buffer, offset, stride); });
 }
 Result TimedDevice::setVertexDeclaration(VertexDeclaration* declaration) {
     return timed([&] { return inner_->setVertexDeclaration(declaration); });
 }
 Result TimedDevice::setIndices(IndexBuffer* buffer) {
+    if (coverage_) coverage_->indices(buffer);
     return timed([&] { return inner_->setIndices(buffer); });
 }
 Result TimedDevice::setRenderState(RenderState state, uint32_t value) {
+    if (coverage_) coverage_->renderState(state, value);
     return timed([&] { return inner_->setRenderState(state, value); });
 }
 Result TimedDevice::clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) {
+    if (coverage_) coverage_->clear();
     if (leftOut("clear")) return ResultOk;
     return timed([&] { return inner_->clear(flags, color, z, stencil); });
 }
@@ -89,6 +95,7 @@ Result TimedDevice::endScene() {
 }
 Result TimedDevice::drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t minIndex,
                                          uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount) {
+    if (coverage_ && type == PrimitiveTriangleList) coverage_->draw(startIndex, primitiveCount);
     if ((program_ && leftOut(program_->name())) || leftOut_ == "drawing") return ResultOk;
     return timed([&] {
         return inner_->drawIndexedPrimitive(type, baseVertex, minIndex, numVertices, startIndex,
@@ -115,6 +122,7 @@ Result TimedDevice::createProgram(const ProgramSource& source, Program** out, st
     return timed([&] { return inner_->createProgram(source, out, errors); });
 }
 Result TimedDevice::setProgram(Program* program) {
+    if (coverage_) coverage_->program(program);
     program_ = program;
     return timed([&] { return inner_->setProgram(program); });
 }
@@ -123,12 +131,14 @@ Result TimedDevice::setProgramFloats(Program* program, const char* uniform, cons
     return timed([&] { return inner_->setProgramFloats(program, uniform, values, count); });
 }
 Result TimedDevice::setProgramMatrix(Program* program, const char* uniform, const float* rowMajor16) {
+    if (coverage_) coverage_->matrix(program, uniform, rowMajor16);
     return timed([&] { return inner_->setProgramMatrix(program, uniform, rowMajor16); });
 }
 Result TimedDevice::setProgramSampler(Program* program, const char* uniform, uint32_t unit) {
     return timed([&] { return inner_->setProgramSampler(program, uniform, unit); });
 }
 Result TimedDevice::setTexture(uint32_t unit, Texture* texture) {
+    if (coverage_) coverage_->texture(texture);
     return timed([&] { return inner_->setTexture(unit, texture); });
 }
 Result TimedDevice::setSamplerState(uint32_t unit, const SamplerState& state) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bench/show/DrawCoverage.h"
 #include "bench/show/Probes.h"
 #include "platform/device/Device.h"
 
@@ -26,6 +27,8 @@ class TimedDevice : public platform::device::Device {
     // surfaces, with "clear" every clear, with "drawing" every draw, clear, copy and present (what is
     // left is the engine's own work and the state it hands the device). Empty: nothing.
     void leaveOut(std::string name) { leftOut_ = std::move(name); }
+    // Tells `coverage` (null: none) everything it needs to price the drawing; it is not owned.
+    void observe(DrawCoverage* coverage) { coverage_ = coverage; }
 
     using Result = platform::device::Result;
     using Surface = platform::device::Surface;
@@ -98,6 +101,7 @@ class TimedDevice : public platform::device::Device {
 
     platform::device::Device* inner_;
     platform::device::Program* program_ = nullptr;
+    DrawCoverage* coverage_ = nullptr;
     std::string leftOut_;
     uint64_t inside_ = 0;
     uint64_t calls_ = 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace platform::audio {
 namespace {
@@ -19,7 +20,30 @@ struct Library {
 };
 Library library;
 
+// A decode started ahead of its openStream, on a thread of its own that touches nothing else.
+struct Prefetch {
+    std::string path;
+    Pcm pcm;
+    std::string error;
+    bool ok = false;
+    std::thread worker;
+
+    ~Prefetch() { finish(); }
+    void finish() {
+        if (worker.joinable()) worker.join();
+    }
+};
+std::unique_ptr<Prefetch> prefetch;
+
 }  // namespace
+
+void prefetchStream(const std::string& path) {
+    prefetch.reset();
+    prefetch = std::make_unique<Prefetch>();
+    Prefetch* p = prefetch.get();
+    p->path = path;
+    p->worker = std::thread([p] { p->ok = decodeMp3(p->path, &p->pcm, &p->error); });
+}
 
 bool init(Output output) {
     if (library.ready) return false;
@@ -38,7 +62,17 @@ StreamHandle openStream(const std::string& path) {
     }
     Pcm pcm;
     std::string error;
-    if (!decodeMp3(path, &pcm, &error)) {
+    bool decoded = false;
+    if (prefetch && prefetch->path == path) {
+        prefetch->finish();
+        pcm = std::move(prefetch->pcm);
+        error = std::move(prefetch->error);
+        decoded = prefetch->ok;
+        prefetch.reset();
+    } else {
+        decoded = decodeMp3(path, &pcm, &error);
+    }
+    if (!decoded) {
         std::fprintf(stderr, "audio: %s\n", error.c_str());
         return 0;
     }
@@ -66,6 +100,7 @@ bool freeStream(StreamHandle handle) {
 }
 
 void shutdown() {
+    prefetch.reset();
     if (!library.ready) return;
     library.streams.clear();
     if (library.haveOutput) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -24,8 +24,14 @@ enum class Output {
 bool init(Output output = Output::Device);
 
 // Decodes the whole file; 0 when it cannot be opened or decoded (a line on standard error names the
-// file and the cause) or when init has not run.
+// file and the cause) or when init has not run. A file prefetched under the same path is taken from the
+// prefetch (waiting for it to finish) instead of being decoded again.
 StreamHandle openStream(const std::string& path);
+
+// Starts decoding a file on a worker thread, so that start-up can go on meanwhile; the next openStream
+// of the same path takes the result. Needs no init. A second prefetch replaces the first (after waiting
+// for it); shutdown, or the program's end, waits for one that was never opened.
+void prefetchStream(const std::string& path);
 
 // The stream behind a handle; nullptr for 0 and for handles already freed.
 MusicStream* stream(StreamHandle handle);

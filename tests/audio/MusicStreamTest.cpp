@@ -88,6 +88,35 @@ TEST_F(MusicStream, UnreadableFilesGiveNoStreamAndAMessageNamingTheFile) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("is a folder"), std::string::npos);
 }
 
+// A prefetched file opens to the same stream as one decoded on the spot; a prefetch of another file, or
+// one that cannot be decoded, changes nothing about what openStream does and says.
+TEST_F(MusicStream, PrefetchedFileOpensToTheSameStream) {
+    const std::string tone = audiotest::makeMp3("prefetched", 44100, 2, 30000);
+    const std::string other = audiotest::makeMp3("other", 22050, 2, 5000);
+    audio::StreamHandle direct = audio::openStream(tone);
+    ASSERT_NE(direct, 0u);
+    audio::prefetchStream(tone);
+    audio::StreamHandle early = audio::openStream(tone);
+    ASSERT_NE(early, 0u);
+    EXPECT_EQ(audio::stream(early)->samples(), audio::stream(direct)->samples());
+    EXPECT_EQ(audio::stream(early)->sampleRate(), 44100u);
+
+    audio::prefetchStream(other);
+    audio::StreamHandle again = audio::openStream(tone);  // not the prefetched path: decoded here
+    ASSERT_NE(again, 0u);
+    EXPECT_EQ(audio::stream(again)->samples(), audio::stream(direct)->samples());
+    audio::StreamHandle second = audio::openStream(other);
+    ASSERT_NE(second, 0u);
+    EXPECT_EQ(audio::stream(second)->sampleRate(), 22050u);
+
+    audio::prefetchStream("no/such/music.mp3");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(audio::openStream("no/such/music.mp3"), 0u);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("\"no/such/music.mp3\": cannot open"),
+              std::string::npos);
+    audio::prefetchStream(tone);  // never opened: shutdown waits for it
+}
+
 TEST_F(MusicStream, TruncatedFileKeepsWhatDecodes) {
     std::string tone = audiotest::readFile(audiotest::makeMp3("long", 44100, 2, 88200));
     std::string path = audiotest::writeFile("truncated.mp3", tone.substr(0, tone.size() / 2));

@@ -143,6 +143,37 @@ TEST_F(GlDepthStencilTest, ClearsIgnoreTheWriteMasks) {
     EXPECT_EQ(pixel(1, 1), (Rgba{0, 255, 0, 255}));
 }
 
+// A clear the same as the last one, with nothing drawn since, is left out; one after a draw, a copy onto
+// the target or on other surfaces is not.
+TEST_F(GlDepthStencilTest, ARepeatedClearStillClearsWhateverChangedSince) {
+    const float green[4] = {0, 1, 0, 1};
+    device->clear(ClearTarget, 0xFFFF0000, 1.0f, 0);
+    device->clear(ClearTarget, 0xFFFF0000, 1.0f, 0);
+    EXPECT_EQ(pixel(1, 1), (Rgba{255, 0, 0, 255}));
+    drawColored(quad(-1, -1, 1, 1), QuadIndices, green);
+    device->clear(ClearTarget, 0xFFFF0000, 1.0f, 0);
+    EXPECT_EQ(pixel(1, 1), (Rgba{255, 0, 0, 255})) << "after a draw";
+
+    Ref<Surface> blue, backBuffer;
+    device->getRenderTarget(0, backBuffer.put());
+    device->createRenderTarget(Width, Height, FormatX8R8G8B8, MultisampleNone, 0, false, blue.put());
+    device->setRenderTarget(0, blue.get());
+    device->clear(ClearTarget, 0xFF0000FF, 1.0f, 0);
+    device->setRenderTarget(0, backBuffer.get());
+    device->stretchRect(blue.get(), nullptr, backBuffer.get(), nullptr, TextureFilterNone);
+    device->clear(ClearTarget, 0xFFFF0000, 1.0f, 0);
+    EXPECT_EQ(pixel(1, 1), (Rgba{255, 0, 0, 255})) << "after a copy onto it";
+
+    // Depth: cleared, drawn at 0.5, cleared again: a draw at 0.75 passes a less-than test once more.
+    device->setRenderState(RenderStateZEnable, 1);
+    device->setRenderState(RenderStateZFunc, CompareLess);
+    device->clear(ClearZBuffer, 0, 1.0f, 0);
+    EXPECT_TRUE(drawPasses(0.5f));
+    device->clear(ClearZBuffer, 0, 1.0f, 0);
+    device->clear(ClearZBuffer, 0, 1.0f, 0);
+    EXPECT_TRUE(drawPasses(0.75f));
+}
+
 TEST_F(GlDepthStencilTest, ClearWithoutADepthSurfaceIsRefused) {
     device->setDepthStencilSurface(nullptr);
     EXPECT_EQ(device->clear(ClearZBuffer, 0, 1.0f, 0), ResultInvalidCall);

@@ -138,6 +138,7 @@ Result GlDevice::creationResult() {
 }
 
 void GlDevice::forget(const Resource* object) {
+    lastClear_.valid = false;
     if (renderTarget_ == object) {
         renderTarget_ = nullptr;
         targetsDirty_ = true;
@@ -294,6 +295,7 @@ Result GlDevice::stretchRect(Surface* source, const Rect* sourceRect, Surface* d
         (!sameSize || (to->samples() > 0 && to->samples() != from->samples())))
         return ResultInvalidCall;
     GLenum glFilter = filter == TextureFilterLinear && from->samples() == 0 ? GL_LINEAR : GL_NEAREST;
+    lastClear_.valid = false;
     from->attach(readFramebuffer_, GL_COLOR_ATTACHMENT0);
     to->attach(copyFramebuffer_, GL_COLOR_ATTACHMENT0);
     // Row 0 is the top in both surfaces, so rectangles map straight to GL rows.
@@ -480,6 +482,12 @@ Result GlDevice::clear(uint32_t flags, uint32_t color, float z, uint32_t stencil
         return ResultInvalidCall;
     if ((flags & (ClearZBuffer | ClearStencil)) && !depthStencil_) return ResultInvalidCall;
     if (!bindTargets()) return ResultInvalidCall;
+    const LastClear now{true, renderTarget_, depthStencil_, flags, color, stencil & 0xFF, z};
+    if (lastClear_.valid && lastClear_.target == now.target && lastClear_.depthStencil == now.depthStencil &&
+        lastClear_.flags == now.flags && lastClear_.color == now.color && lastClear_.stencil == now.stencil &&
+        lastClear_.z == now.z)
+        return ResultOk;
+    lastClear_ = now;
     // A clear writes whatever the write masks say; they are restored after.
     GLbitfield mask = 0;
     if (flags & ClearTarget) {
@@ -531,6 +539,7 @@ Result GlDevice::drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, ui
     if (count == 0) return ResultOk;
     if (!bindTargets()) return ResultInvalidCall;
     bindGeometry();
+    lastClear_.valid = false;
     GLenum indexType = indices->indexSize() == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
     const void* first = reinterpret_cast<const void*>(uintptr_t(startIndex) * indices->indexSize());
     glDrawElementsBaseVertex(PrimitiveModes[type], GLsizei(count), indexType, first, baseVertex);

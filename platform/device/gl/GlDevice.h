@@ -114,6 +114,15 @@ class GlDevice : public Device {
     std::array<Texture*, TextureUnits> textures_{};
     std::array<GLuint, TextureUnits> samplers_{};
     std::array<uint32_t, 256> renderStates_{};
+    // The last clear, while nothing has drawn or copied since: the same clear again on the same surfaces
+    // would write what is already there (the wave scene clears its depth twice in a row), so it is skipped.
+    struct LastClear {
+        bool valid = false;
+        GlSurface* target = nullptr;
+        GlSurface* depthStencil = nullptr;
+        uint32_t flags = 0, color = 0, stencil = 0;
+        float z = 0.0f;
+    } lastClear_;
     GLint maxSamples_ = 0;
     GLint maxSize_ = 0;
     bool inScene_ = false;

@@ -208,6 +208,7 @@ Result GlDevice::updateTexture(Texture* texture, const void* pixels, uint32_t pi
     auto* glTexture = dynamic_cast<GlTexture*>(texture);
     if (!glTexture || !pixels || pitchBytes < glTexture->width() * 4 || pitchBytes % 4 != 0)
         return ResultInvalidCall;
+    lastClear_.valid = false;  // the texture may be what is bound to draw into
     // Bytes B, G, R, A per pixel, top row first: row 0 is the top of the texture, v = 0.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(pitchBytes / 4));

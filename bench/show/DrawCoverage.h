@@ -1,0 +1,58 @@
+// The cost a frame's drawing has at the machine's limit: every draw, clear and copy priced as the
+// cheapest pass of its kind (bench/limits) over the pixels it covers. The draws' pixels come from their
+// triangles, transformed on the CPU by the matrix their program was given, culled and clipped as the
+// device would; a depth test is not taken into account (its pixels count whole).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+
+#include "bench/limits/Limits.h"
+#include "platform/device/Device.h"
+
+namespace bench {
+
+class DrawCoverage {
+  public:
+    // Costs in CPU milliseconds for a full screen of width x height.
+    void setLimits(const LimitPasses& perScreen, uint32_t width, uint32_t height);
+    // The stage the next costs go to (0 the scene, 1 the filter and overlay), and the costs so far.
+    void setStage(int stage) { stage_ = stage; }
+    double cost(int stage) const { return cost_[stage]; }
+    void reset() { cost_[0] = cost_[1] = 0.0; }
+
+    // What the device is told, as it is told it.
+    void renderTarget(platform::device::Surface* surface);
+    void program(platform::device::Program* program);
+    void matrix(platform::device::Program* program, const char* uniform, const float* rowMajor16);
+    void texture(platform::device::Texture* texture);
+    void renderState(platform::device::RenderState state, uint32_t value);
+    void stream(platform::device::VertexBuffer* buffer, uint32_t offset, uint32_t stride);
+    void indices(platform::device::IndexBuffer* buffer);
+    void clear();
+    void copy(platform::device::Surface* destination);
+    void draw(uint32_t startIndex, uint32_t triangles);
+
+  private:
+    // Pixels covered by a triangle list of the bound buffers under `m` (row vectors, v x M).
+    double coveredPixels(const float* m, uint32_t startIndex, uint32_t triangles);
+    double screenShare(double pixels) const { return pixels / (double(width_) * double(height_)); }
+
+    LimitPasses perScreen_;
+    uint32_t width_ = 1, height_ = 1;
+    uint32_t targetWidth_ = 1, targetHeight_ = 1;
+    int stage_ = 0;
+    double cost_[2] = {0.0, 0.0};
+    platform::device::Program* program_ = nullptr;
+    std::map<platform::device::Program*, std::array<float, 16>> matrices_;
+    bool textured_ = false;  // the program was given a texture since it was bound
+    bool blending_ = false;
+    bool colourWrites_ = true;
+    uint32_t cullMode_ = 3;
+    platform::device::VertexBuffer* vertices_ = nullptr;
+    uint32_t offset_ = 0, stride_ = 0;
+    platform::device::IndexBuffer* indices_ = nullptr;
+};
+
+}  // namespace bench
