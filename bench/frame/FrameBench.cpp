@@ -3,14 +3,12 @@
 // show's data and the heap allocations each frame makes. Prints milliseconds per frame.
 #include <unistd.h>
 
-#include <atomic>
-#include <new>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "bench/common/CountingAllocator.h"
 #include "core/DisplaySettings.h"
 #include "gfx/DeviceGlobals.h"
 #include "gfx/GraphicsDevice.h"
@@ -25,22 +23,6 @@
 #include "scenes/SphereScene.h"
 #include "scenes/TerrainScene.h"
 #include "scenes/WaveScene.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -93,10 +75,10 @@ struct SceneTiming {
 
 SceneTiming timeScene(int part, int frames) {
     platform::device::Pixels pixels;
-    long before = allocations;
+    long before = bench::heapAllocations();
     auto start = Clock::now();
     for (int i = 0; i < frames; ++i) drawScene(part, 10.0f + i / 60.0f);
-    long allocated = allocations - before;
+    long allocated = bench::heapAllocations() - before;
     gfx::device->readPixels(nullptr, &pixels);
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
     return {ms, double(allocated) / frames};

@@ -3,31 +3,14 @@
 // iteration (the "allocs/frame" counter), which must stay 0.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/common/CountingAllocator.h"
 #include "scenes/ParticleScene.h"
 #include "scenes/PointSprites.h"
 #include "scenes/Terrain.h"
 #include "sync/Track.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -65,14 +48,14 @@ void makeTerrainGrid(resources::Mesh& grid) {
 
 void reportAllocations(benchmark::State& state, long before) {
     state.counters["allocs/frame"] =
-        benchmark::Counter(double(allocations - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::heapAllocations() - before) / double(state.iterations()));
 }
 
 void BM_TerrainRebuild(benchmark::State& state) {
     resources::Mesh grid;
     makeTerrainGrid(grid);
     float time = 0.0f;
-    long before = allocations;
+    long before = bench::heapAllocations();
     for (auto _ : state) {
         scenes::UpdateTerrain(grid, time, 12.0f, 0);
         benchmark::DoNotOptimize(grid.workingVertices.data());
@@ -95,7 +78,7 @@ scenes::PointSprites& particlesInMemory() {
 void BM_ParticleUpdate(benchmark::State& state) {
     scenes::PointSprites& sprites = particlesInMemory();
     float time = 0.0f;
-    long before = allocations;
+    long before = bench::heapAllocations();
     for (auto _ : state) {
         scenes::PlaceParticles(sprites, time * 3.0f);
         benchmark::DoNotOptimize(sprites.particles.data());
@@ -108,7 +91,7 @@ BENCHMARK(BM_ParticleUpdate);
 void BM_ParticleFill(benchmark::State& state) {
     scenes::PointSprites& sprites = particlesInMemory();
     scenes::PlaceParticles(sprites, 1.0f);
-    long before = allocations;
+    long before = bench::heapAllocations();
     for (auto _ : state) sprites.fill();
     reportAllocations(state, before);
 }
@@ -118,7 +101,7 @@ BENCHMARK(BM_ParticleFill);
 void BM_ParticleUpdateAndFill(benchmark::State& state) {
     scenes::PointSprites& sprites = particlesInMemory();
     float time = 0.0f;
-    long before = allocations;
+    long before = bench::heapAllocations();
     for (auto _ : state) {
         scenes::PlaceParticles(sprites, time * 3.0f);
         sprites.fill();
@@ -134,7 +117,7 @@ void BM_FrameTrackEvaluation(benchmark::State& state) {
     for (auto& track : tracks)
         for (uint32_t row = 0; row < 2240; row += 5) track.setKey(row, {float(row % 7), show::sync::Cosine});
     float row = 0.0f;
-    long before = allocations;
+    long before = bench::heapAllocations();
     for (auto _ : state) {
         float sum = 0.0f;
         for (const auto& track : tracks) sum += track.getValue(row);
