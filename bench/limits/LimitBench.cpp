@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
         double bench::LimitPasses::*field;
     } rows[] = {{"flat fill", &bench::LimitPasses::flatFill},
                 {"textured pass", &bench::LimitPasses::texturedPass},
+                {"textured pass as an 80 x 60 grid", &bench::LimitPasses::gridPass},
                 {"blended pass", &bench::LimitPasses::blendedPass},
                 {"clear (colour, depth, stencil)", &bench::LimitPasses::clear},
                 {"copy (resolve of one sample)", &bench::LimitPasses::copy},

@@ -90,6 +90,13 @@ class Harness {
         time(&l.flatFill, &w.flatFill, [&] { drawQuad(flat_.get(), nullptr, false); });
         time(&l.texturedPass, &w.texturedPass, [&] { drawQuad(textured_.get(), picture_.get(), false); });
         time(&l.blendedPass, &w.blendedPass, [&] { drawQuad(textured_.get(), picture_.get(), true); });
+        Geometry grid = screenGrid(80, 60);
+        time(&l.gridPass, &w.gridPass, [&] {
+            setBlend(false);
+            d_.setProgram(textured_.get());
+            bindTexture(picture_.get(), false);
+            draw(grid);
+        });
         time(&l.clear, &w.clear, [&] { d_.clear(ClearTarget | ClearZBuffer | ClearStencil, 0, 1.0f, 0); });
 
         Ref<Surface> plain;
@@ -179,6 +186,23 @@ class Harness {
             g.indices->unlock();
         }
         return g;
+    }
+
+    // The screen as a grid of columns x rows cells, two triangles each, the picture spread over it.
+    Geometry screenGrid(int columns, int rows) {
+        std::vector<Vertex> quads;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                const float x0 = -1.0f + 2.0f * c / columns, x1 = -1.0f + 2.0f * (c + 1) / columns;
+                const float y0 = -1.0f + 2.0f * r / rows, y1 = -1.0f + 2.0f * (r + 1) / rows;
+                const float u0 = float(c) / columns, u1 = float(c + 1) / columns;
+                const float v0 = 1.0f - float(r) / rows, v1 = 1.0f - float(r + 1) / rows;
+                quads.push_back({x0, y0, 0, u0, v0});
+                quads.push_back({x1, y0, 0, u1, v0});
+                quads.push_back({x0, y1, 0, u0, v1});
+                quads.push_back({x1, y1, 0, u1, v1});
+            }
+        return geometry(quads);
     }
 
     // 4,000 squares of `side` pixels spread evenly (by a fixed hash) over the screen.

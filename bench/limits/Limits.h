@@ -27,6 +27,7 @@ struct Limits {
     uint32_t width = 0, height = 0;
     LimitPasses gpu, work;
     uint32_t particleSide = 32;  // pixels
+    uint32_t gridTriangles = 9600;
 };
 
 // Measures every limit on `device` at width x height. The device's bindings and states are left changed.

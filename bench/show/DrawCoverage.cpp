@@ -1,6 +1,7 @@
 // Pricing the frame's drawing at the machine's limit.
 #include "bench/show/DrawCoverage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -36,8 +37,10 @@ Point lerp(const Point& a, const Point& b, double t) {
 
 }  // namespace
 
-void DrawCoverage::setLimits(const LimitPasses& perScreen, uint32_t width, uint32_t height) {
+void DrawCoverage::setLimits(const LimitPasses& perScreen, uint32_t gridTriangles, uint32_t width,
+                             uint32_t height) {
     perScreen_ = perScreen;
+    perTriangle_ = std::max(0.0, perScreen.gridPass - perScreen.texturedPass) / std::max(1u, gridTriangles);
     width_ = targetWidth_ = width;
     height_ = targetHeight_ = height;
 }
@@ -95,15 +98,16 @@ void DrawCoverage::draw(uint32_t startIndex, uint32_t triangles) {
     if (!program_ || std::string(program_->name()).find("particle.fx") != std::string::npos) return;
     auto m = matrices_.find(program_);
     if (m == matrices_.end()) return;
-    const double pixels = coveredPixels(m->second.data(), startIndex, triangles);
+    uint32_t drawn = 0;
+    const double pixels = coveredPixels(m->second.data(), startIndex, triangles, &drawn);
     const double perScreen = !colourWrites_ ? perScreen_.flatFill
                              : !textured_   ? perScreen_.flatFill
                              : blending_    ? perScreen_.blendedPass
                                             : perScreen_.texturedPass;
-    cost_[stage_] += perScreen * screenShare(pixels);
+    cost_[stage_] += perScreen * screenShare(pixels) + perTriangle_ * drawn;
 }
 
-double DrawCoverage::coveredPixels(const float* m, uint32_t startIndex, uint32_t triangles) {
+double DrawCoverage::coveredPixels(const float* m, uint32_t startIndex, uint32_t triangles, uint32_t* drawn) {
     if (!vertices_ || !indices_ || stride_ < 12) return 0.0;
     void* vertexData = nullptr;
     void* indexData = nullptr;
@@ -166,6 +170,7 @@ double DrawCoverage::coveredPixels(const float* m, uint32_t startIndex, uint32_t
                 });
         }
         if (polygon.size() < 3) continue;
+        ++*drawn;
         double area = 0.0;
         for (size_t i = 0; i < polygon.size(); ++i) {
             const Point &a = polygon[i], &b = polygon[(i + 1) % polygon.size()];

@@ -1,5 +1,6 @@
 // The cost a frame's drawing has at the machine's limit: every draw, clear and copy priced as the
-// cheapest pass of its kind (bench/limits) over the pixels it covers. The draws' pixels come from their
+// cheapest pass of its kind (bench/limits) over the pixels it covers, and a draw's triangles at what each
+// small triangle adds (a full-screen grid against a full-screen quad). The draws' pixels come from their
 // triangles, transformed on the CPU by the matrix their program was given, culled and clipped as the
 // device would; a depth test is not taken into account (its pixels count whole).
 #pragma once
@@ -15,8 +16,8 @@ namespace bench {
 
 class DrawCoverage {
   public:
-    // Costs in CPU milliseconds for a full screen of width x height.
-    void setLimits(const LimitPasses& perScreen, uint32_t width, uint32_t height);
+    // Costs in CPU milliseconds for a full screen of width x height; the grid pass has gridTriangles.
+    void setLimits(const LimitPasses& perScreen, uint32_t gridTriangles, uint32_t width, uint32_t height);
     // The stage the next costs go to (0 the scene, 1 the filter and overlay), and the costs so far.
     void setStage(int stage) { stage_ = stage; }
     double cost(int stage) const { return cost_[stage]; }
@@ -35,11 +36,13 @@ class DrawCoverage {
     void draw(uint32_t startIndex, uint32_t triangles);
 
   private:
-    // Pixels covered by a triangle list of the bound buffers under `m` (row vectors, v x M).
-    double coveredPixels(const float* m, uint32_t startIndex, uint32_t triangles);
+    // Pixels covered by a triangle list of the bound buffers under `m` (row vectors, v x M), and how many
+    // of its triangles reach the screen.
+    double coveredPixels(const float* m, uint32_t startIndex, uint32_t triangles, uint32_t* drawn);
     double screenShare(double pixels) const { return pixels / (double(width_) * double(height_)); }
 
     LimitPasses perScreen_;
+    double perTriangle_ = 0.0;
     uint32_t width_ = 1, height_ = 1;
     uint32_t targetWidth_ = 1, targetHeight_ = 1;
     int stage_ = 0;

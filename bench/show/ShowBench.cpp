@@ -513,7 +513,7 @@ int main(int argc, char** argv) {
                                                    (double(settings.width) * double(settings.height)))
                         : 0.0;
     bench::DrawCoverage coverage;
-    coverage.setLimits(limits.work, settings.width, settings.height);
+    coverage.setLimits(limits.work, limits.gridTriangles, settings.width, settings.height);
     timed->observe(&coverage);
     coveragePass = &coverage;
     for (long n = 0, index = 0; settings.limits && n < frameCount; n += settings.every, ++index) {
@@ -558,6 +558,7 @@ int main(int argc, char** argv) {
             double bench::LimitPasses::*field;
         } limitRows[] = {{"flat fill", &bench::LimitPasses::flatFill},
                          {"textured pass", &bench::LimitPasses::texturedPass},
+                     {"textured pass as an 80 x 60 grid (9,600 triangles)", &bench::LimitPasses::gridPass},
                          {"blended pass", &bench::LimitPasses::blendedPass},
                          {"clear (colour, depth, stencil)", &bench::LimitPasses::clear},
                          {"copy (a resolve without samples)", &bench::LimitPasses::copy},
