@@ -15,7 +15,8 @@ namespace bench {
 struct LimitPasses {
     double flatFill = 0;      // one full-screen quad of one colour, no blending
     double texturedPass = 0;  // one full-screen quad reading a picture of the screen's size (filtered)
-    double blendedPass = 0;   // the same, alpha-blended over the target
+    double blendedPass = 0;   // the textured pass, alpha-blended over the target
+    double gridPass = 0;      // the textured pass drawn as a grid of small triangles (Limits::gridTriangles)
     double clear = 0;         // colour, depth and stencil of a full-screen target
     double copy = 0;          // a full-screen surface copied onto a texture (a resolve without samples)
     double multisampled = 0;  // a flat fill into 4x multisampled storage and its resolve

@@ -33,9 +33,16 @@ float3 fogColour = {0.23, 0.08, 0.34};
 
 vertex {
     out vec2 corner;
-    out vec2 cellOrigin;
-    out vec3 tint;
-    out float visibility;
+    // Where the glyph's cell lies in the atlas: the read point, and the box reads stay in.
+    out vec2 atlasAt;
+    flat out vec4 atlasBox;
+    // The particle's colours, already mixed towards the fog by its visibility: the fog's share, the
+    // glyph's core and its halo.
+    flat out vec3 fogShare;
+    flat out vec3 coreColour;
+    flat out vec3 haloColour;
+    flat out float haloStrength;
+    flat out float strength;
 
     vec3 lightColour(int i) {
         return vec3(lightColours[3 * i], lightColours[3 * i + 1], lightColours[3 * i + 2]);
@@ -61,13 +68,6 @@ vertex {
         vec3 up = vec3(matView[0][1], matView[1][1], matView[2][1]);
         // The quad is twice the glyph, to hold its halo; a flash makes it grow.
         float extent = 2.0 * size * (1.0 + 0.5 * flash);
-        gl_Position = matViewProjection * vec4(centre + (right * turned.x + up * turned.y) * extent, 1.0);
-        corner = c * 2.0;
-
-        vec2 grid = max(floor(glyphCells), vec2(1.0));
-        float n = clamp(floor(value), 0.0, grid.x * grid.y - 1.0);
-        float row = floor(n / grid.x);
-        cellOrigin = vec2(n - row * grid.x, row);
 
         // The nearest lights give the hue (weighted by the square of their reach, so one light
         // dominates near it), all of them together the brightness.
@@ -80,8 +80,7 @@ vertex {
             weight += w[i] * w[i];
             total += w[i];
         }
-        vec3 light = hue / max(weight, 1e-6) * min(total, 1.5) + 0.2 * fogColour;
-        tint = light * inNormal.y;
+        vec3 tint = (hue / max(weight, 1e-6) * min(total, 1.5) + 0.2 * fogColour) * inNormal.y;
 
         // Fog: the cloud is centred on the origin; glyphs behind it fade into the fog, and glyphs
         // about to touch the camera fade out before they fill the screen.
@@ -89,40 +88,61 @@ vertex {
         float depth = dot(centre - CameraPosition, forward);
         float middle = dot(-CameraPosition, forward);
         float fog = smoothstep(middle - 60.0, middle + 220.0, depth);
-        visibility = (1.0 - 0.8 * fog) * smoothstep(4.0, 30.0, depth);
+        float visibility = (1.0 - 0.8 * fog) * smoothstep(4.0, 30.0, depth);
+        strength = visibility * clamp(0.55 + 0.6 * length(tint) + flash, 0.0, 1.0);
+
+        // The light's colour at full brightness; the glyph's core whitened by the flash.
+        vec3 light = tint / max(max(tint.r, max(tint.g, tint.b)), 0.35);
+        vec3 core = mix(light, vec3(1.0), 0.25 + 0.5 * flash);
+        fogShare = (1.0 - visibility) * fogColour;
+        coreColour = visibility * core;
+        haloColour = visibility * light;
+        haloStrength = 0.35 + 0.45 * flash;
+
+        // Most of the cloud's cost is filling its quads, so each quad is cut down to the part where the
+        // glyph or its halo changes a pixel: the halo's edge, where its opacity falls under half a step
+        // of eight bits, and never less than the glyph. An invisible particle draws nothing.
+        float reach = clamp(1.0 - inversesqrt(max(512.0 * haloStrength * strength, 1.0)), 0.0, 1.0);
+        float kept = strength * 512.0 < 1.0 ? 0.0 : max(reach, 0.5);
+        gl_Position = matViewProjection *
+                      vec4(centre + (right * turned.x + up * turned.y) * (extent * kept), 1.0);
+        corner = c * 2.0 * kept;
+
+        // The glyph fills the middle of the quad, the top row of its cell at the top; reads stay inside
+        // its cell, half a texel clear of the neighbours.
+        vec2 grid = max(floor(glyphCells), vec2(1.0));
+        float n = clamp(floor(value), 0.0, grid.x * grid.y - 1.0);
+        float row = floor(n / grid.x);
+        vec2 cellOrigin = vec2(n - row * grid.x, row);
+        vec2 margin = min(0.5 * grid / vec2(max(textureSize(tex0, 0), ivec2(1))), vec2(0.5));
+        atlasAt = (cellOrigin + vec2(corner.x + 0.5, 0.5 - corner.y)) / grid;
+        atlasBox = vec4(cellOrigin + margin, cellOrigin + 1.0 - margin) / grid.xyxy;
     }
 }
 
 fragment {
     in vec2 corner;
-    in vec2 cellOrigin;
-    in vec3 tint;
-    in float visibility;
+    in vec2 atlasAt;
+    flat in vec4 atlasBox;
+    flat in vec3 fogShare;
+    flat in vec3 coreColour;
+    flat in vec3 haloColour;
+    flat in float haloStrength;
+    flat in float strength;
 
+    // Per pixel only what varies across the quad: the glyph's read and the halo's fall-off.
     void ps() {
-        float flash = clamp(alpha, 0.0, 1.0);
-        // The glyph fills the middle of the quad; reads stay inside its cell, half a texel clear of the
-        // neighbours.
-        vec2 local = corner + 0.5;
-        vec2 inCell = vec2(local.x, 1.0 - local.y);
-        vec2 grid = max(floor(glyphCells), vec2(1.0));
-        vec2 margin = min(0.5 * grid / vec2(max(textureSize(tex0, 0), ivec2(1))), vec2(0.5));
-        vec2 atlas = (cellOrigin + clamp(inCell, margin, 1.0 - margin)) / grid;
-        float inside = step(0.0, local.x) * step(local.x, 1.0) * step(0.0, local.y) * step(local.y, 1.0);
-        float glyph = texture(tex0, atlas).a * inside;
-
-        float r = length(corner);
-        float halo = pow(max(1.0 - r, 0.0), 2.0) * (0.35 + 0.45 * flash);
-        vec3 lightColour = tint / max(max(tint.r, max(tint.g, tint.b)), 0.35);
-        vec3 core = mix(lightColour, vec3(1.0), 0.25 + 0.5 * flash);
+        float inside = step(max(abs(corner.x), abs(corner.y)), 0.5);
+        float glyph = texture(tex0, clamp(atlasAt, atlasBox.xy, atlasBox.zw)).a * inside;
+        float edge = max(1.0 - length(corner), 0.0);
+        float halo = edge * edge * haloStrength;
         float coverage = clamp(glyph + halo, 0.0, 1.0);
-        vec3 colour = (core * glyph + lightColour * halo) / max(glyph + halo, 1e-3);
-        float fogged = visibility * clamp(0.55 + 0.6 * length(tint) + flash, 0.0, 1.0);
         // The scene's last layer folds every colour c into c x (1 - c), at most 1/4, which keeps dim
         // colours and flattens bright ones towards grey. The cloud is drawn unfolded in advance: a
         // colour x comes out of the fold as x / 4, saturated.
-        vec3 wanted = clamp(mix(fogColour, colour, visibility), 0.0, 1.0);
-        outColor = vec4(0.5 - 0.5 * sqrt(1.0 - wanted), coverage * fogged);
+        vec3 wanted = clamp(fogShare + (coreColour * glyph + haloColour * halo) / max(glyph + halo, 1e-3),
+                            0.0, 1.0);
+        outColor = vec4(0.5 - 0.5 * sqrt(1.0 - wanted), coverage * strength);
     }
 }
 
