@@ -67,7 +67,8 @@ fragment {
         vec3 n = vec3(0.0, 0.0, 1.0);
         float height = dot(picture, vec3(0.3, 0.55, 0.15)) * bumpHeight * 4.0;
         n = normalize(vec3(-dFdx(height), dFdy(height), 1.0));
-        float light = 0.75 + 0.5 * dot(n, normalize(vec3(-0.5, 0.5, 0.7)));
+        const vec3 upperLeft = vec3(-0.5, 0.5, 0.7) / sqrt(0.5 * 0.5 + 0.5 * 0.5 + 0.7 * 0.7);
+        float light = 0.75 + 0.5 * dot(n, upperLeft);
         float white = smoothstep(0.82, 0.97, min(picture.r, min(picture.g, picture.b)));
         vec3 surface = mix(picture, vec3(0.16, 0.07, 0.26), white);
         return vec4(clamp(surface * light, 0.0, 1.0) * strength, 1.0);
@@ -93,10 +94,12 @@ fragment {
         n = normalize(abs(det) * n - slope);
 
         // The raking light grazes the surface from the side, so slopes facing it and facing away part.
-        vec3 sun = normalize(vec3(0.8, 0.35, -0.4));
+        const vec3 sun = vec3(0.8, 0.35, -0.4) / sqrt(0.8 * 0.8 + 0.35 * 0.35 + 0.4 * 0.4);
         float raking = max(dot(n, sun), 0.0);
         float front = max(dot(n, toEye), 0.0);
-        float highlight = pow(max(dot(n, normalize(sun + toEye)), 0.0), 24.0);
+        float h = max(dot(n, normalize(sun + toEye)), 0.0);
+        float h3 = h * h * h, h6 = h3 * h3, h12 = h6 * h6;
+        float highlight = h12 * h12;  // to the 24th power
         vec3 light = vec3(0.03, 0.02, 0.06) + 0.12 * front + vec3(1.0, 0.8, 0.6) * 1.1 * raking;
         // A magenta-violet ground under the picture, so hills show where the picture is black.
         vec3 surface = max(picture, vec3(0.45, 0.18, 0.50));
