@@ -38,19 +38,20 @@ fragment {
     // Every texel within two texels of the sample point, each with its exact Gaussian weight. The
     // sample point is on a texel when drawing at the picture's size, and halfway between two when
     // shrinking by 2 or 4: then the 4 x 4 texels around it count.
-    vec3 narrow(ivec2 size, vec2 p, vec2 sigma) {
+    vec3 narrow(ivec2 size, vec2 p, vec2 sigma, int rows) {
         vec2 base = floor(p + 0.25);
         ivec2 b = ivec2(base);
-        float wx[5], wy[5];
+        float wx[5];
         for (int i = 0; i < 5; ++i) {
-            vec2 d = base + float(i - 2) - p;
-            vec2 inside = step(abs(d), vec2(2.1));
-            wx[i] = inside.x * exp(-0.5 * d.x * d.x / (sigma.x * sigma.x));
-            wy[i] = inside.y * exp(-0.5 * d.y * d.y / (sigma.y * sigma.y));
+            float d = base.x + float(i - 2) - p.x;
+            wx[i] = step(abs(d), 2.1) * exp(-0.5 * d * d / (sigma.x * sigma.x));
         }
         vec3 sum = vec3(0.0);
         float total = 0.0;
-        for (int j = 0; j < 5; ++j) {
+        // A loop over the rows, of no turns when the wide kernel takes over; each row unrolled.
+        for (int j = 0; j < rows; ++j) {
+            float dy = base.y + float(j - 2) - p.y;
+            float wy = step(abs(dy), 2.1) * exp(-0.5 * dy * dy / (sigma.y * sigma.y));
             int y = clamp(b.y + j - 2, 0, size.y - 1);
             vec3 row = vec3(0.0);
             float rowTotal = 0.0;
@@ -58,10 +59,10 @@ fragment {
                 row += wx[i] * texelFetch(tex0, ivec2(clamp(b.x + i - 2, 0, size.x - 1), y), 0).rgb;
                 rowTotal += wx[i];
             }
-            sum += wy[j] * row;
-            total += wy[j] * rowTotal;
+            sum += wy * row;
+            total += wy * rowTotal;
         }
-        return sum / total;
+        return sum / max(total, 1e-30);
     }
 
     // Filtered reads at texel corners, each the mean of a 2 x 2 block, the blocks side by side out to
@@ -94,8 +95,11 @@ fragment {
         vec2 p = uv * vec2(size) - 0.5;
         float s = max(sigma.x, sigma.y);
         int blocks = s > Wide ? int(min(ceil(1.5 * s), MaxBlocks)) : 0;
-        vec3 colour = narrow(size, p, sigma);
-        if (blocks > 0) colour = wide(vec2(size), p, sigma, blocks);
+        // Both kernels run on a software rasteriser whatever the branch, so the one not wanted gets no
+        // turns of its loop.
+        vec3 spread = wide(vec2(size), p, sigma, blocks);
+        vec3 close = narrow(size, p, sigma, blocks > 0 ? 0 : 5);
+        vec3 colour = blocks > 0 ? spread : close;
         outColor = vec4(colour, 1.0);
     }
 }

@@ -2,6 +2,9 @@
 // their radius, an edge found, the edge strip on the band's lowest two rows, the cleared scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "resources/EffectManager.h"
 #include "tests/post/PostGlFixture.h"
 
@@ -82,6 +85,33 @@ TEST_F(FilterPixelTest, GaussianWidensAOnePixelLineMoreWithALargerRadius) {
     EXPECT_EQ(widths[0], 1);
     EXPECT_GT(widths[1], widths[0]);
     EXPECT_GT(widths[2], widths[1] + 2);
+}
+
+// A dot spread by the Gaussian: a narrow blur gives the exact Gaussian weights around it, in x as in y;
+// a wide one spreads it evenly in both directions and keeps its light.
+TEST_F(FilterPixelTest, GaussianSpreadsADotEvenlyWithItsWeights) {
+    showPicture([](uint32_t x, uint32_t y) { return x == 65 && y == 36 ? Rgb{255, 255, 255} : Rgb{0, 0, 0}; });
+    const int cx = 64, cy = 36;  // the dot in the band, which sits one pixel to the left
+    auto spread = [&](int dx, int dy) { return inBand(uint32_t(cx + dx), uint32_t(cy + dy)).r; };
+
+    runFilter(1, 1.0f);
+    double norm = 0.0;
+    for (int d = -2; d <= 2; ++d) norm += std::exp(-0.5 * d * d);
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            EXPECT_NEAR(spread(dx, dy), 255.0 * std::exp(-0.5 * (dx * dx + dy * dy)) / (norm * norm), 2.0)
+                << "radius 1 at (" << dx << ", " << dy << ")";
+
+    runFilter(1, 3.0f);
+    int total = 0;
+    for (int dy = -9; dy <= 9; ++dy)
+        for (int dx = -9; dx <= 9; ++dx) total += spread(dx, dy);
+    EXPECT_NEAR(total, 255, 40);
+    for (int d = 1; d <= 4; ++d) {
+        EXPECT_NEAR(spread(d, 0), spread(0, d), 2) << "radius 3, " << d << " pixels out";
+        EXPECT_NEAR(spread(-d, 0), spread(0, -d), 2) << "radius 3, " << d << " pixels out";
+        EXPECT_LE(spread(0, d), spread(0, d - 1)) << "radius 3, " << d << " pixels down";
+    }
 }
 
 TEST_F(FilterPixelTest, ChainedBlurWidensALineWithItsRadius) {
