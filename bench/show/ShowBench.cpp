@@ -6,6 +6,7 @@
 // `show --capture` does, into a temporary video that is removed afterwards.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -255,14 +256,26 @@ void printRow(const std::string& name, const Group& g, bool capture) {
 }
 
 // How much of the screen the particle quads cover, in screens (overlaps counted): each quad is twice
-// its glyph's size (the attribute's x), grown by half in a flash, facing the camera.
+// its glyph's size (the attribute's x), grown by half in a flash, facing the camera, and cut down as the
+// effect cuts it: to where its halo's opacity reaches half a step of eight bits (the particle's fog taken
+// at its brightest), never less than the glyph, nothing for a particle the fog hides.
 double particleCoverage(float flash, uint32_t width, uint32_t height) {
     math::Matrix viewProjection, projection;
     math::camera.viewProjection(viewProjection);
     math::camera.projectionMatrix(projection);
     const float(&m)[4][4] = viewProjection.m;
     const double scale = projection.m[1][1] * height * 0.5;  // pixels per unit at depth 1
-    const float grow = 1.0f + 0.5f * std::min(std::max(flash, 0.0f), 1.0f);
+    const double f = std::min(std::max(double(flash), 0.0), 1.0);
+    const double grow = 1.0 + 0.5 * f, haloStrength = 0.35 + 0.45 * f;
+    const math::Vector3 eye = math::camera.eye, target = math::camera.target;
+    double forward[3] = {target.x - eye.x, target.y - eye.y, target.z - eye.z};
+    const double length = std::sqrt(forward[0] * forward[0] + forward[1] * forward[1] + forward[2] * forward[2]);
+    for (double& c : forward) c /= length > 0.0 ? length : 1.0;
+    auto smoothstep = [](double e0, double e1, double x) {
+        const double t = std::min(std::max((x - e0) / (e1 - e0), 0.0), 1.0);
+        return t * t * (3.0 - 2.0 * t);
+    };
+    const double middle = -(eye.x * forward[0] + eye.y * forward[1] + eye.z * forward[2]);
     double covered = 0.0;
     for (uint32_t i = 0; i < scenes::SceneParticles.count(); ++i) {
         const scenes::Particle& p = scenes::SceneParticles.particles[i];
@@ -270,7 +283,14 @@ double particleCoverage(float flash, uint32_t width, uint32_t height) {
         float clip[4];
         for (int j = 0; j < 4; ++j) clip[j] = v[0] * m[0][j] + v[1] * m[1][j] + v[2] * m[2][j] + m[3][j];
         if (clip[3] < 1.0f) continue;  // behind the near plane
-        const double side = 2.0 * p.attribute.x * grow * scale / clip[3];
+        const double depth =
+            (v[0] - eye.x) * forward[0] + (v[1] - eye.y) * forward[1] + (v[2] - eye.z) * forward[2];
+        const double visibility = (1.0 - 0.8 * smoothstep(middle - 60.0, middle + 220.0, depth)) *
+                                  smoothstep(4.0, 30.0, depth);
+        if (visibility * 512.0 < 1.0) continue;
+        const double reach = 1.0 - 1.0 / std::sqrt(std::max(512.0 * haloStrength * visibility, 1.0));
+        const double kept = std::max(reach, 0.5);
+        const double side = 2.0 * p.attribute.x * grow * kept * scale / clip[3];
         const double x = (clip[0] / clip[3] + 1.0) * 0.5 * width,
                      y = (1.0 - clip[1] / clip[3]) * 0.5 * height;
         const double w = std::min(x + side / 2, double(width)) - std::max(x - side / 2, 0.0);
