@@ -68,6 +68,11 @@ void TerrainHeights(float offset) {
     }
 }
 
+// GCC would read a position's z together with the normal after it as one 8-byte load, which waits on the
+// normal sum the triangle before just stored there (a failed store forward): a third of the time.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-slp-vectorize")))
+#endif
 void RecomputeNormals(resources::MeshVertex* vertices, const uint16_t* indices, uint32_t vertexCount,
                       uint32_t indexCount) {
     for (uint32_t i = 0; i < vertexCount; ++i) vertices[i].normal = {0.0f, 0.0f, 0.0f};
