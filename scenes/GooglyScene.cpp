@@ -2,6 +2,7 @@
 #include "scenes/GooglyScene.h"
 
 #include "math/Camera.h"
+#include "math/FloatCache.h"
 #include "math/Procedural.h"
 #include "math/Scalar.h"
 #include "post/FilterGlobals.h"
@@ -31,11 +32,14 @@ const char* portraitName(int p) {
 
 void WobbleMesh(resources::Mesh& mesh, float time) {
     if (mesh.baseVertices.size() < mesh.vertexCount || mesh.workingVertices.size() < mesh.vertexCount) return;
+    // A sphere's coordinates repeat (its mirror images, and x, y and z take the same values), so the
+    // sines come from a cache: a quarter of the calls.
+    static math::FloatCache sine(math::sin);
     for (uint32_t i = 0; i < mesh.vertexCount; ++i) {
         const math::Vector3 b = mesh.baseVertices[i].position;
-        const float sx = math::sin(0.2f * b.x + time) * 0.1f;
-        const float sy = math::sin(0.3f * b.y + time) * 0.1f;
-        const float sz = math::sin(0.2f * b.z + time) * 0.1f;
+        const float sx = sine(0.2f * b.x + time) * 0.1f;
+        const float sy = sine(0.3f * b.y + time) * 0.1f;
+        const float sz = sine(0.2f * b.z + time) * 0.1f;
         math::Vector3 w = b - b * sx;
         w = w - b * sy;
         w = w - b * sz;

@@ -2,10 +2,9 @@
 #include "scenes/WaveScene.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 #include "math/Camera.h"
+#include "math/FloatCache.h"
 #include "math/Procedural.h"
 #include "math/Scalar.h"
 #include "post/FilterGlobals.h"
@@ -33,29 +32,6 @@ void pictureLayer(const char* texture, float alpha, bool setCullAndDepth) {
         .draw(3, &post::BackdropGrid);
 }
 
-// A function of one float that keeps its last argument's result: the same float in gives the same out,
-// so a run of equal arguments costs one call.
-class LastResult {
-public:
-    explicit LastResult(float (*function)(float)) : function_(function) {}
-    float operator()(float x) {
-        uint32_t bits;
-        std::memcpy(&bits, &x, sizeof bits);
-        if (!known_ || bits != bits_) {
-            result_ = function_(x);
-            bits_ = bits;
-            known_ = true;
-        }
-        return result_;
-    }
-
-private:
-    float (*function_)(float);
-    uint32_t bits_ = 0;
-    bool known_ = false;
-    float result_ = 0.0f;
-};
-
 }  // namespace
 
 void WaveTexCoords(resources::Mesh& grid, int columns, int rows, float amplitudeU, float amplitudeV,
@@ -64,7 +40,7 @@ void WaveTexCoords(resources::Mesh& grid, int columns, int rows, float amplitude
         std::min(grid.workingVertices.size(), size_t(std::max(columns, 0)) * size_t(std::max(rows, 0)));
     // Along a row of the grid v repeats, and with no u frequency so does the sine's argument: a few
     // hundred calls a frame instead of ten thousand.
-    LastResult sine(math::sin), cosine(math::cos);
+    static math::FloatCache sine(math::sin), cosine(math::cos);
     for (size_t i = 0; i < count; ++i) {
         math::Vector2& uv = grid.workingVertices[i].texCoord;
         uv.x = uv.x + sine(frequencyU * uv.x + phase) * amplitudeU;

@@ -1,0 +1,45 @@
+#include "math/FloatCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "math/Scalar.h"
+
+namespace {
+
+uint32_t bitsOf(float x) {
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+int sineCalls = 0;
+float countedSine(float x) {
+    ++sineCalls;
+    return math::sin(x);
+}
+
+// The cache's answers are the function's to the bit: signed zeros, NaN and infinities, and more values
+// than it has slots, so that values take each other's slots over and are worked out again.
+TEST(FloatCache, GivesTheFunctionsBitsForEveryValue) {
+    math::FloatCache sine(math::sin);
+    std::vector<float> values = {-0.0f, 0.0f, 1.0f, -1.0f, std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN(), 1e-45f, 3.4e38f};
+    for (int i = 0; i < 20000; ++i) values.push_back(static_cast<float>(i) * 0.37f - 3000.0f);
+    for (int pass = 0; pass < 2; ++pass)
+        for (float v : values) ASSERT_EQ(bitsOf(sine(v)), bitsOf(math::sin(v))) << v << " pass " << pass;
+}
+
+TEST(FloatCache, ARepeatedValueIsWorkedOutOnce) {
+    math::FloatCache sine(countedSine);
+    sineCalls = 0;
+    for (int i = 0; i < 5; ++i) sine(2.5f);
+    sine(0.0f);  // the value every slot starts with
+    EXPECT_EQ(sineCalls, 1);
+}
+
+}  // namespace
