@@ -32,8 +32,8 @@ const char* portraitName(int p) {
 
 void WobbleMesh(resources::Mesh& mesh, float time) {
     if (mesh.baseVertices.size() < mesh.vertexCount || mesh.workingVertices.size() < mesh.vertexCount) return;
-    // A sphere's coordinates repeat (its mirror images, and x, y and z take the same values), so the
-    // sines come from a cache: a quarter of the calls.
+    // A sphere's coordinates repeat (its vertices are mirror images of each other), so the sines come
+    // from a cache: a quarter of the calls.
     static math::FloatCache sine(math::sin);
     for (uint32_t i = 0; i < mesh.vertexCount; ++i) {
         const math::Vector3 b = mesh.baseVertices[i].position;
