@@ -50,10 +50,10 @@ const char* staticSignalName(int signal) {
 
 void armDeadline(long nanoseconds) {
     if (!haveTimer) return;
-    itimerspec spec{};
-    spec.it_value.tv_sec = nanoseconds / 1'000'000'000;
-    spec.it_value.tv_nsec = nanoseconds % 1'000'000'000;
-    timer_settime(deadlineTimer, 0, &spec, nullptr);
+    itimerspec deadline{};
+    deadline.it_value.tv_sec = nanoseconds / 1'000'000'000;
+    deadline.it_value.tv_nsec = nanoseconds % 1'000'000'000;
+    timer_settime(deadlineTimer, 0, &deadline, nullptr);
 }
 
 void onQuitSignal(int signal) {

@@ -2,20 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "math/Scalar.h"
+#include "tests/math/FloatBits.h"
 
 namespace {
-
-uint32_t bitsOf(float x) {
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 int sineCalls = 0;
 float countedSine(float x) {

@@ -4,18 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "math/Scalar.h"
+#include "tests/math/FloatBits.h"
 
 namespace {
-
-uint32_t bitsOf(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
 
 TEST(IntegerNoise, MatchesTheWrappingHashBitForBit) {
     const struct {
