@@ -52,11 +52,12 @@ fragment {
 
     // The wide glow also burns the dim lights of a dim picture up (most of all those at a quarter, the
     // most the particle scene's final fold leaves), while black stays black and bright parts only glow.
+    // The burn stops growing at strength 1, so that strong outlines do not turn white.
     void wideGlow() {
         vec3 sharp = sharpAt(uv);
         vec3 soft = texture(tex1, uv).rgb;
         vec3 burn = 8.0 * sharp * sharp * (1.0 - sharp) * (1.0 - sharp);
-        outColor = vec4(screen(sharp, (soft * 0.5 + burn) * max(radius, 0.0)), 1.0);
+        outColor = vec4(screen(sharp, soft * 0.5 * max(radius, 0.0) + burn * clamp(radius, 0.0, 1.0)), 1.0);
     }
 }
 
