@@ -110,9 +110,9 @@ fragment {
         // their rolling shows as the lines flow; drawn where the picture is dark, and faded where
         // they would crowd closer than a few pixels apart.
         float level = worldPosition.z / contourSpacing;
-        float step = fwidth(level);
-        float line = (1.0 - smoothstep(0.5 * step, 1.5 * step, abs(fract(level + 0.5) - 0.5))) *
-                     (1.0 - smoothstep(0.12, 0.3, step));
+        float pitch = fwidth(level);
+        float line = (1.0 - smoothstep(0.5 * pitch, 1.5 * pitch, abs(fract(level + 0.5) - 0.5))) *
+                     (1.0 - smoothstep(0.12, 0.3, pitch));
         colour = mix(colour, vec3(1.0, 0.75, 0.45), line * (1.0 - dot(picture, vec3(0.33))));
         outColor = vec4(clamp(colour, 0.0, 1.0) * strength, 1.0);
     }
