@@ -98,6 +98,15 @@ class VirtualDisplay {
     Display* display_ = nullptr;
 };
 
+// Checks `done` every 50 ms while the show runs, for up to a minute; whether it came true.
+template <class Done>
+bool waitWhileRunning(e2e::ChildProcess& show, Done done) {
+    for (auto deadline = std::chrono::steady_clock::now() + 60s;
+         show.running() && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(50ms))
+        if (done()) return true;
+    return false;
+}
+
 TEST(WindowE2e, ShowsAFrameInItsWindowAndClosesOnEscape) {
     if (VirtualDisplay::xvfbPath().empty()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
     e2e::DataFolder data;
@@ -149,13 +158,7 @@ TEST(WindowE2e, AfterTheDialogInACommaLocaleNumbersKeepTheirPoint) {
                             "LANG=de_DE.UTF-8", kLeakSuppressions},
                            data.path("show.out"), data.path("show.err"));
     ASSERT_TRUE(show.started());
-    auto waitFor = [&](auto done) {
-        for (auto deadline = std::chrono::steady_clock::now() + 60s;
-             show.running() && std::chrono::steady_clock::now() < deadline;
-             std::this_thread::sleep_for(100ms))
-            if (done()) return true;
-        return false;
-    };
+    auto waitFor = [&](auto done) { return waitWhileRunning(show, done); };
     ASSERT_TRUE(waitFor([&] { return !screen.windowName("brumvale_tarnik").empty(); }))
         << "no setup dialog; the show's errors: " << e2e::readFile(data.path("show.err"));
     // Return runs the dialog's default choice; the window may be named before it takes keys, so Return is
@@ -205,12 +208,7 @@ TEST(WindowE2e, LiveModePausesSeeksAndShowsASavedSheet) {
         {"DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy", kLeakSuppressions}, data.path("show.out"),
         data.path("show.err"));
     ASSERT_TRUE(show.started());
-    auto waitFor = [&](auto done) {
-        for (auto deadline = std::chrono::steady_clock::now() + 60s;
-             show.running() && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(50ms))
-            if (done()) return true;
-        return false;
-    };
+    auto waitFor = [&](auto done) { return waitWhileRunning(show, done); };
     // "BIG  0:05.6  row 72  beat 14  intro  60 fps  paused": the row, -1 when the title has none.
     auto titleRow = [&] {
         std::string title = screen.windowName("BIG ");
