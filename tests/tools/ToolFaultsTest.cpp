@@ -51,7 +51,8 @@ struct OverwriteCase {
     const char* input;  // the file the tool reads, made in the folder from `source`
     std::string source;
     std::string command;  // run in the folder; OUT is where the output is aimed
-    const char* output;   // the input itself, or a link to it made before the run
+    const char* output;   // the input itself, a folder holding it, or a link to it
+    bool link;            // the output is a link to the input, made before the run
     const char* refusal;
 };
 
@@ -59,24 +60,28 @@ TEST(ToolOutputs, AnOutputThatIsTheToolsOwnInputIsRefusedAndTheInputKept) {
     const std::string score = std::string(SHOW_DATA_DIR) + "/music/orvel.score";
     const std::string sheet = std::string(SHOW_DATA_DIR) + "/example/example.sheet";
     std::vector<OverwriteCase> cases = {
-        {"musicgen", "s.score", score, quoted(MUSICGEN_PATH) + " s.score --bars 1 -o OUT", "s.score",
+        {"musicgen", "s.score", score, quoted(MUSICGEN_PATH) + " s.score --bars 1 -o OUT", "s.score", false,
          "is the score being read; it would be overwritten"},
         {"musicgen through a link", "s.score", score, quoted(MUSICGEN_PATH) + " s.score --bars 1 -o OUT",
-         "link.wav", "is the score being read; it would be overwritten"},
-        {"synctool plot", "a.sheet", sheet, quoted(SYNCTOOL_PATH) + " plot a.sheet OUT", "a.sheet",
+         "link.wav", true, "is the score being read; it would be overwritten"},
+        {"synctool plot", "a.sheet", sheet, quoted(SYNCTOOL_PATH) + " plot a.sheet OUT", "a.sheet", false,
          "is a file synctool reads; it would be overwritten"},
         {"synctool plot through a link", "a.sheet", sheet, quoted(SYNCTOOL_PATH) + " plot a.sheet OUT",
-         "link.png", "is a file synctool reads; it would be overwritten"},
+         "link.png", true, "is a file synctool reads; it would be overwritten"},
+        // The example has a track "0_part": its track file would take the sheet's place.
+        {"synctool compile", "synced_0_part.track", sheet,
+         quoted(SYNCTOOL_PATH) + " compile synced_0_part.track OUT", ".", false,
+         "is a file synctool reads; it would be overwritten"},
     };
 #ifdef ASSETSHEET_PATH
     // A data folder holding only the first texture of the load list: the asset sheet reads it, and the
     // rest of the list stops there.
     const std::string kFont = std::string(SHOW_DATA_DIR) + "/brumvale/textures/font.png";
     cases.push_back({"assetsheet", "data/brumvale/textures/font.png", kFont,
-                     quoted(ASSETSHEET_PATH) + " OUT --data data", "data/brumvale/textures/font.png",
+                     quoted(ASSETSHEET_PATH) + " OUT --data data", "data/brumvale/textures/font.png", false,
                      "is a file assetsheet reads; it would be overwritten"});
     cases.push_back({"assetsheet through a link", "data/brumvale/textures/font.png", kFont,
-                     quoted(ASSETSHEET_PATH) + " OUT --data data", "link.png",
+                     quoted(ASSETSHEET_PATH) + " OUT --data data", "link.png", true,
                      "is a file assetsheet reads; it would be overwritten"});
 #endif
     for (const OverwriteCase& c : cases) {
@@ -86,7 +91,7 @@ TEST(ToolOutputs, AnOutputThatIsTheToolsOwnInputIsRefusedAndTheInputKept) {
         fs::create_directories(fs::path(input).parent_path());
         fs::copy_file(c.source, input);
         const std::string before = readFile(input);
-        if (std::string(c.output) != c.input) fs::create_symlink(input, folder.path(c.output));
+        if (c.link) fs::create_symlink(input, folder.path(c.output));
         std::string command = c.command;
         command.replace(command.find("OUT"), 3, c.output);
 

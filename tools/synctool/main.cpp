@@ -64,6 +64,8 @@ Track readTrack(const std::string& path) {
 // Every track is encoded and written under a temporary name first, so a failure leaves no new files.
 void compile(const std::string& sheetPath, const std::string& dir) {
     Sheet sheet = synctool::readSheet(sheetPath);
+    for (const synctool::SheetTrack& t : sheet)
+        refuseInputAsOutput((fs::path(dir) / synctool::fileNameOfTrack(t.name)).string());
     std::error_code error;
     fs::create_directories(dir, error);
     if (error) throw SheetError(dir + ": cannot create the folder: " + error.message());
@@ -74,7 +76,6 @@ void compile(const std::string& sheetPath, const std::string& dir) {
     };
     for (const synctool::SheetTrack& t : sheet) {
         std::string path = (fs::path(dir) / synctool::fileNameOfTrack(t.name)).string();
-        refuseInputAsOutput(path);
         std::string why;
         if (!show::sync::writeTrackFile(t.track, path + ".part", &why)) {
             discard();
