@@ -1,6 +1,7 @@
 // The show in a real window on a virtual X server: it opens its window, shows a frame and closes when
 // Escape is pressed; in the live mode its keys and title work and a saved sheet reaches the screen.
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <filesystem>
 #include <fstream>
@@ -147,6 +148,10 @@ TEST(WindowE2e, ShowsAFrameInItsWindowAndClosesOnEscape) {
 // it still reads its effects and writes its settings with a decimal point.
 TEST(WindowE2e, AfterTheDialogInACommaLocaleNumbersKeepTheirPoint) {
     if (VirtualDisplay::xvfbPath().empty()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    // Without the locale the show would run in C and prove nothing.
+    locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", locale_t(0));
+    ASSERT_NE(german, locale_t(0)) << "the locale de_DE.UTF-8 is not installed (tools/deps.sh generates it)";
+    freelocale(german);
     e2e::DataFolder data;
     ASSERT_TRUE(data.addMusic(60.0));
     data.addEmptyTracks();
