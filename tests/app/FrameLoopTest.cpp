@@ -317,7 +317,7 @@ TEST_F(FrameLoopTest, PartTrackCallsItsSceneWithItsTracks) {
         app::drawFrame(
             tracks, 0.0f, [] { return 12.5f; }, kRecordingScenes);
         Lines t = trace();
-        const bool cleared = !t.empty() && t.size() >= 3 && t[2] == "clear 1 0x0000FF00 1 0";
+        const bool cleared = std::find(t.begin(), t.end(), "clear 1 0x0000FF00 1 0") != t.end();
         if (*c.call) {
             EXPECT_THAT(sceneCalls, ElementsAreArray({c.call}));
             EXPECT_FALSE(cleared);
