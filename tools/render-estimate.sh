@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Says how long a headless render of the show with these options takes on this machine, timed on a
+# short sample rendered the same way, and how to make it shorter. Run in the data folder:
+#   tools/render-estimate.sh PROGRAM [show's options]
+# Prints nothing when the sample cannot be rendered; the render itself then says what is wrong.
+set -uo pipefail
+
+program=$1
+shift
+fps=60 start=0 end="" mode=1280x720
+args=("$@")
+for ((i = 0; i + 1 < ${#args[@]}; i++)); do
+  case "${args[i]}" in
+    --fps) fps=${args[i + 1]} ;;
+    --start) start=${args[i + 1]} ;;
+    --end) end=${args[i + 1]} ;;
+    --mode) mode=${args[i + 1]} ;;
+  esac
+done
+if [ -z "$end" ]; then
+  end=$(ffprobe -v error -show_entries format=duration -of csv=p=0 brumvale/orvel-tuv-kx2008.mp3 2>/dev/null) ||
+    exit 0
+fi
+
+# Forty frames of the particles under the dreamy glow, one of the dearer stretches of the show, rendered
+# and encoded as the render will be; the capture's own last figure of frames a second is the rate.
+sample=$(mktemp -d) || exit 0
+trap 'rm -rf "$sample"' EXIT
+"$program" --headless "$@" --capture "$sample/sample.mp4" --start 40 --end 44 --fps 10 >/dev/null 2>"$sample/log" ||
+  exit 0
+rate=$(tr '\r' '\n' <"$sample/log" | sed -n 's/.* \([0-9.]*\) frames\/s.*/\1/p' | tail -n 1)
+[ -n "$rate" ] || exit 0
+
+awk -v s="$start" -v e="$end" -v f="$fps" -v rate="$rate" -v mode="$mode" 'BEGIN {
+  frames = (e - s) * f; if (frames > int(frames)) frames = int(frames) + 1
+  perFrame = 1 / rate
+  minutes = frames * perFrame / 60
+  printf "run.sh: %d frames at %s, %s frames a second: about %.0f minutes on this machine (%.1f frames a second).\n",
+    frames, mode, f, minutes < 1 ? 1 : minutes, 1 / perFrame
+  printf "run.sh: shorter: ./run.sh --mode 640x360 --fps 30 (a quarter of the pixels, half the frames), --end 60 for\n"
+  printf "        the first minute, or several cores and machines at once with tools/parallel-capture.sh (README).\n"
+}'
