@@ -341,6 +341,23 @@ TEST_F(FrameLoopTest, CameraTracksSetEyeTargetAndFieldOfView) {
     EXPECT_FLOAT_EQ(math::camera.fov, 0.7f);
 }
 
+// A frame starts with the depth states the stencil carve leaves, as every frame of the show after its
+// first finds them, whatever drew before it (here, the device's defaults and a stencil pass).
+TEST_F(FrameLoopTest, EveryFrameStartsWithTheDepthStatesTheCarveLeaves) {
+    using namespace platform::device;
+    const std::pair<RenderState, uint32_t> before[] = {{RenderStateZFunc, CompareLessEqual},
+                                                       {RenderStateZWriteEnable, 0},
+                                                       {RenderStateColorWriteEnable, 0},
+                                                       {RenderStateStencilEnable, 1}};
+    for (auto [state, value] : before) device()->setRenderState(state, value);
+    sync.set("0_part", 5.0f);
+    frame();
+    EXPECT_EQ(device()->renderState(RenderStateZFunc), uint32_t(CompareLess));
+    EXPECT_EQ(device()->renderState(RenderStateZWriteEnable), 1u);
+    EXPECT_EQ(device()->renderState(RenderStateColorWriteEnable), uint32_t(ColorWriteAll));
+    EXPECT_EQ(device()->renderState(RenderStateStencilEnable), 0u);
+}
+
 TEST_F(FrameLoopTest, FilterTrackPicksTheFilterWithItsStrengths) {
     const Lines plain = {"DefaultFilter 0: matProjection tex0=SceneTarget -> OutputGrid",
                          "color 0: matProjection -> EdgeStrip"};
