@@ -53,15 +53,16 @@ class ParallelCapture : public testing::Test {
 
 // Across the change from terrain to particles at 37.65 s, so a piece joined a frame off shows.
 TEST_F(ParallelCapture, ThreeJobsGiveTheFramesMusicAndPicturesOfOneCapture) {
-    const std::vector<std::string> range = {"--mode", "160x90", "--fps", "10", "--start", "36", "--end", "39.5"};
+    const std::vector<std::string> range = {"--mode",  "160x90", "--fps", "10",
+                                            "--start", "36",     "--end", "39.5"};
     std::vector<std::string> parallel = {kScript, path("parallel.mp4"), "--jobs", "3"};
     parallel.insert(parallel.end(), range.begin(), range.end());
     e2e::ProgramResult split = e2e::runProgram(parallel, kEnvironment);
     ASSERT_EQ(split.status, 0) << split.err;
     EXPECT_THAT(split.out, HasSubstr("35 frames in 3 pieces"));
 
-    std::vector<std::string> one = {SHOW_PROGRAM, "--data", SHOW_DATA_DIR, "--headless", "--capture",
-                                    path("one.mp4")};
+    std::vector<std::string> one = {SHOW_PROGRAM, "--data",    SHOW_DATA_DIR,
+                                    "--headless", "--capture", path("one.mp4")};
     one.insert(one.end(), range.begin(), range.end());
     e2e::ProgramResult single = e2e::runProgram(one);
     ASSERT_EQ(single.status, 0) << single.err;
@@ -74,8 +75,9 @@ TEST_F(ParallelCapture, ThreeJobsGiveTheFramesMusicAndPicturesOfOneCapture) {
 
     // Each frame against its twin: two encodings of the same pictures stay far above 40 dB, while a frame
     // of the other scene falls far below it.
-    const std::string psnr = shell("ffmpeg -hide_banner -i " + path("parallel.mp4") + " -i " + path("one.mp4") +
-                                   " -lavfi '[0:v][1:v]psnr' -f null - 2>&1 | sed -n 's/.* min:\\([0-9.inf]*\\).*/\\1/p'");
+    const std::string psnr =
+        shell("ffmpeg -hide_banner -i " + path("parallel.mp4") + " -i " + path("one.mp4") +
+              " -lavfi '[0:v][1:v]psnr' -f null - 2>&1 | sed -n 's/.* min:\\([0-9.inf]*\\).*/\\1/p'");
     ASSERT_FALSE(psnr.empty());
     EXPECT_TRUE(psnr.rfind("inf", 0) == 0 || std::stod(psnr) > 40.0) << "lowest PSNR of a frame: " << psnr;
     EXPECT_THAT(entries(), ::testing::UnorderedElementsAre("parallel.mp4", "one.mp4"));
