@@ -22,14 +22,28 @@ if [ -z "$end" ]; then
     exit 0
 fi
 
-# Forty frames of the particles under the dreamy glow, one of the dearer stretches of the show, rendered
-# and encoded as the render will be; the capture's own last figure of frames a second is the rate.
+# One frame a second from 20 s on, rendered and encoded as the render will be: the terrain, the
+# particles, googly and the sphere pass by, each with its own cost. The rate is timed between the
+# capture's progress lines (every half second), past the start-up and the first frame, for eight seconds
+# at most.
 sample=$(mktemp -d) || exit 0
 trap 'rm -rf "$sample"' EXIT
-"$program" --headless "$@" --capture "$sample/sample.mp4" --start 40 --end 44 --fps 10 >/dev/null 2>"$sample/log" ||
-  exit 0
-rate=$(tr '\r' '\n' <"$sample/log" | sed -n 's/.* \([0-9.]*\) frames\/s.*/\1/p' | tail -n 1)
-[ -n "$rate" ] || exit 0
+exec {progress}< <("$program" --headless "$@" --capture "$sample/sample.mp4" --start 20 --end 100 --fps 1 2>&1 >/dev/null)
+runner=$!
+first="" last="" first_time="" last_time=""
+while IFS= read -r -d $'\r' -u "$progress" line; do
+  [[ $line =~ ^capture\ ([0-9]+)/ ]] || continue
+  last=${BASH_REMATCH[1]} last_time=$(date +%s.%N)
+  [ -n "$first" ] || { first=$last first_time=$last_time; continue; }
+  if awk -v a="$first_time" -v b="$last_time" 'BEGIN { exit !(b - a >= 8) }'; then
+    kill -TERM "$runner" 2>/dev/null
+    break
+  fi
+done
+exec {progress}<&-
+wait "$runner" 2>/dev/null
+[ -n "$first" ] && [ "$last" -gt "$first" ] || exit 0
+rate=$(awk -v n="$((last - first))" -v a="$first_time" -v b="$last_time" 'BEGIN { printf "%.3f", n / (b - a) }')
 
 awk -v s="$start" -v e="$end" -v f="$fps" -v rate="$rate" -v mode="$mode" 'BEGIN {
   frames = (e - s) * f; if (frames > int(frames)) frames = int(frames) + 1
