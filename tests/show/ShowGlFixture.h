@@ -22,17 +22,7 @@
 #include "scenes/AssetManifest.h"
 #include "scenes/PointSprites.h"
 #include "sync/PlayerDevice.h"
-#include "sync/Timer.h"
-
-// The tracks read at whatever row the test asks for; the clock itself is not used.
-class StillTimer : public show::sync::Timer {
-  public:
-    void pause() override {}
-    void play() override {}
-    float getRow() override { return 0.0f; }
-    void setRow(float) override {}
-    bool isPlaying() override { return false; }
-};
+#include "tests/sync/StillTimer.h"
 
 class ShowGl : public testing::Test {
   protected:
@@ -95,6 +85,6 @@ class ShowGl : public testing::Test {
     uint32_t width_, height_;
     platform::ScopedNoticeRecorder notices_;
     std::unique_ptr<gfx::GraphicsDevice> graphics_;
-    StillTimer timer_;
+    show::sync::StillTimer timer_;  // the tracks are read at whatever row a test asks for
     std::unique_ptr<show::sync::Device> syncDevice_;
 };
