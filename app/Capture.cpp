@@ -179,7 +179,7 @@ void FrameCapture::reportProgress(long frame, bool last) {
     double left = rate > 0.0 && framesLeft > 0.0 ? framesLeft / rate : 0.0;
     // Short enough for one line of an 80-column terminal; the spaces cover a longer line before it.
     const long secondsLeft = static_cast<long>(left + 0.5);
-    std::fprintf(stderr, "\rcapture %ld/%ld  %.1f s  %.1f frames/s  %ld:%02ld left   %s", frame + 1,
+    std::fprintf(stderr, "\rcapture: frame %ld/%ld  %.1f s  %.1f frames/s  %ld:%02ld left   %s", frame + 1,
                  settings_.frameCount, showTime, rate, secondsLeft / 60, secondsLeft % 60, last ? "\n" : "");
     std::fflush(stderr);
 }

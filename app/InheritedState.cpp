@@ -25,14 +25,11 @@ math::Vector3 inheritedCameraUp(const ShowTracks& t, float row) {
 void restoreInheritedState(const ShowTracks& t, float row) {
     math::camera.up = inheritedCameraUp(t, row);
     post::SetPlainDepthStates();
-    const int filter = selectorValue(t.filter->getValue(row));
-    if (filter >= 3 && filter <= 6) {
-        constexpr int softFocus = 1, outlines = 2, none = 0;
-        post::OffsetsShown shown;
-        shown.gaussian = lastSelectorBefore(*t.filter, row, {softFocus}, none) == softFocus;
-        shown.edges = lastSelectorBefore(*t.filter, row, {outlines}, none) == outlines;
-        post::RestoreStageOffsets(filter, shown);
-    }
+    constexpr int softFocus = 1, outlines = 2, none = 0;
+    post::OffsetsShown shown;
+    shown.gaussian = lastSelectorBefore(*t.filter, row, {softFocus}, none) == softFocus;
+    shown.edges = lastSelectorBefore(*t.filter, row, {outlines}, none) == outlines;
+    post::RestoreStageOffsets(selectorValue(t.filter->getValue(row)), shown);
 }
 
 }  // namespace app

@@ -49,7 +49,7 @@ struct OffsetsShown {
 
 // Puts "offset" in the effects that the stages of filter value `filter` (3 to 6) draw with as the show
 // has left it: one band pixel once that effect's back-buffer pass has been drawn, the effect's declared
-// value before. Other values touch nothing, so a filter's stages do not depend on which frames came
+// value before; other values leave both alone. A filter's stages then do not depend on which frames came
 // before.
 void RestoreStageOffsets(int filter, const OffsetsShown& shown);
 

@@ -32,7 +32,7 @@ exec {progress}< <("$program" --headless "$@" --capture "$sample/sample.mp4" --s
 runner=$!
 first="" last="" first_time="" last_time=""
 while IFS= read -r -d $'\r' -u "$progress" line; do
-  [[ $line =~ ^capture\ ([0-9]+)/ ]] || continue
+  [[ $line =~ ^capture:\ frame\ ([0-9]+)/ ]] || continue
   last=${BASH_REMATCH[1]} last_time=$(date +%s.%N)
   [ -n "$first" ] || { first=$last first_time=$last_time; continue; }
   if awk -v a="$first_time" -v b="$last_time" 'BEGIN { exit !(b - a >= 8) }'; then
