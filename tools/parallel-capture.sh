@@ -56,12 +56,16 @@ done
 [ -x "$program" ] || refuse "no show program at $program (build it first: ./run.sh or cmake --build)"
 command -v parallel >/dev/null || refuse "GNU parallel is missing (apt-get install parallel)"
 
-length=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$music") || {
+# The music's length as the show decodes it: the file's own duration counts the encoder's padding too.
+rate=$(ffprobe -v error -select_streams a:0 -show_entries stream=sample_rate -of csv=p=0 "file:$music")
+bytes=$(ffmpeg -v error -i "file:$music" -f s16le -ac 1 - | wc -c)
+if [ -z "$rate" ] || [ "${bytes:-0}" -eq 0 ]; then
   echo "parallel-capture: the music $music cannot be read; nothing captured" >&2
   exit 255
-}
-rate=$(ffprobe -v error -select_streams a:0 -show_entries stream=sample_rate -of csv=p=0 "$music")
-[ -n "$end" ] || end=$length
+fi
+length=$(awk -v b="$bytes" -v r="$rate" 'BEGIN { printf "%.6f", b / 2 / r }')
+# A range past the music ends with the music.
+[ -n "$end" ] && awk -v e="$end" -v l="$length" 'BEGIN { exit !(e < l) }' || end=$length
 awk -v s="$start" -v e="$end" -v l="$length" 'BEGIN { exit !(s < l && e > s) }' ||
   refuse "the range $start to $end s is empty or starts past the end of the music ($length s)"
 
