@@ -107,28 +107,37 @@ echo "parallel-capture: $frames frames in $i pieces, $jobs at once$([ -z "$hosts
 
 remote=()
 [ -z "$hosts" ] || remote=(--sshloginfile "$hosts" --return {1} --cleanup)
-# Its own process group, so that a signal reaches every piece at once.
 command="mkdir -p $(printf %q "$work") && cd $(printf %q "$data") && $(printf %q "$program") --headless"
 command+=" $(printf '%q ' "${show_options[@]}")--fps $fps --capture {1} --start {2} --end {3} >/dev/null 2>{1}.log"
 bar=()
 [ ! -t 2 ] || bar=(--bar)
+# In a process group of its own, so that a signal reaches every piece at once.
 setsid parallel --will-cite --halt now,fail=1 --jobs "$jobs" --colsep '\t' "${bar[@]}" "${remote[@]}" "$command" \
   :::: "$work/pieces" &
 runner=$!
+joiner=""
 signal=0
 stop() {
   signal=$1
   kill -TERM -- "-$runner" 2>/dev/null
+  [ -z "$joiner" ] || kill -TERM "$joiner" 2>/dev/null
 }
 trap 'stop 2' INT
 trap 'stop 15' TERM
-wait "$runner"
+# Waits for a background step; a signal's trap ends the wait early, so wait again until it has ended.
+finish() {
+  local status
+  wait "$1"
+  status=$?
+  while kill -0 "$1" 2>/dev/null; do wait "$1"; done
+  if [ "$signal" -ne 0 ]; then
+    echo "parallel-capture: interrupted by SIG$([ "$signal" -eq 2 ] && echo INT || echo TERM); nothing is left under $out" >&2
+    exit $((128 + signal))
+  fi
+  return "$status"
+}
+finish "$runner"
 status=$?
-while kill -0 "$runner" 2>/dev/null; do wait "$runner"; done
-if [ "$signal" -ne 0 ]; then
-  echo "parallel-capture: interrupted by SIG$([ "$signal" -eq 2 ] && echo INT || echo TERM); nothing is left under $out" >&2
-  exit $((128 + signal))
-fi
 if [ "$status" -ne 0 ]; then
   for log in "$work"/*.log; do [ -s "$log" ] && tr '\r' '\n' <"$log" | grep -v '^capture' >&2; done
   echo "parallel-capture: a piece failed; nothing is left under $out" >&2
@@ -141,9 +150,11 @@ while IFS=$'\t' read -r piece _ _ count; do
   printf "file '%s'\nduration %s\n" "$piece" "$(awk -v n="$count" -v f="$fps" 'BEGIN { printf "%.9f", n / f }')"
 done <"$work/pieces" >"$work/list"
 video=$(mktemp --suffix=".${name##*.}" "$folder/.$name.partial-XXXXXX") || exit 255
-if ! ffmpeg -hide_banner -loglevel error -y -f concat -safe 0 -i "$work/list" -ss "$start" \
+ffmpeg -hide_banner -loglevel error -y -nostdin -f concat -safe 0 -i "$work/list" -ss "$start" \
   -i "file:$music" -map 0:v -map 1:a -c:v copy -c:a aac -b:a 192k -shortest -movflags +faststart \
-  "file:$video"; then
+  "file:$video" &
+joiner=$!
+if ! finish "$joiner"; then
   echo "parallel-capture: ffmpeg could not join the pieces; nothing is left under $out" >&2
   exit 255
 fi
