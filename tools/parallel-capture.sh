@@ -145,9 +145,14 @@ if [ "$status" -ne 0 ]; then
   exit 255
 fi
 
-# Each piece lasts exactly its frames, whatever its own music track adds to the file's length.
+# The pieces' pictures alone: their music starts a little before the first frame, which would shift
+# every joined frame by that much. Each lasts exactly its frames.
 while IFS=$'\t' read -r piece _ _ count; do
-  printf "file '%s'\nduration %s\n" "$piece" "$(awk -v n="$count" -v f="$fps" 'BEGIN { printf "%.9f", n / f }')"
+  if ! ffmpeg -hide_banner -loglevel error -y -nostdin -i "file:$piece" -map 0:v -c copy "file:$piece.video.mp4"; then
+    echo "parallel-capture: ffmpeg could not read the piece $piece; nothing is left under $out" >&2
+    exit 255
+  fi
+  printf "file '%s'\nduration %s\n" "$piece.video.mp4" "$(awk -v n="$count" -v f="$fps" 'BEGIN { printf "%.9f", n / f }')"
 done <"$work/pieces" >"$work/list"
 video=$(mktemp --suffix=".${name##*.}" "$folder/.$name.partial-XXXXXX") || exit 255
 ffmpeg -hide_banner -loglevel error -y -nostdin -f concat -safe 0 -i "$work/list" -ss "$start" \

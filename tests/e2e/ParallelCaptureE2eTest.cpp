@@ -73,6 +73,11 @@ TEST_F(ParallelCapture, ThreeJobsGiveTheFramesMusicAndPicturesOfOneCapture) {
     EXPECT_THAT(streams, HasSubstr("video,3.500000,35\n"));
     EXPECT_EQ(shell(probe + path("parallel.mp4")), streams);
 
+    // Every frame at the same time as its twin: the music's delay must not shift the joined pictures.
+    const std::string times = "ffprobe -v error -select_streams v -show_entries frame=pts_time -of csv=p=0 ";
+    const std::string firstField = " | cut -d, -f1 | grep .";
+    EXPECT_EQ(shell(times + path("parallel.mp4") + firstField), shell(times + path("one.mp4") + firstField));
+
     // Each frame against its twin: two encodings of the same pictures stay far above 40 dB, while a frame
     // of the other scene falls far below it.
     const std::string psnr =
