@@ -22,13 +22,16 @@ if [ -z "$end" ]; then
     exit 0
 fi
 
-# One frame a second from 20 s on, rendered and encoded as the render will be: the terrain, the
-# particles, googly and the sphere pass by, each with its own cost. The rate is timed between the
-# capture's progress lines (every half second), past the start-up and the first frame, for eight seconds
-# at most.
+# About forty frames spread over the range from a tenth of the way in (20 s into the whole show: the
+# terrain, the particles, googly and the sphere pass by, each with its own cost), rendered and encoded as
+# the render will be. The rate is timed between the capture's progress lines (every half second), past
+# the start-up and the first frame, for eight seconds at most.
+read -r sample_start sample_fps < <(awk -v s="$start" -v e="$end" 'BEGIN {
+  a = s + (e - s) / 10; f = 40 / (e - a); f = f > int(f) ? int(f) + 1 : int(f)
+  printf "%.3f %d\n", a, f < 1 ? 1 : f }')
 sample=$(mktemp -d) || exit 0
 trap 'rm -rf "$sample"' EXIT
-exec {progress}< <("$program" --headless "$@" --capture "$sample/sample.mp4" --start 20 --end 100 --fps 1 2>&1 >/dev/null)
+exec {progress}< <("$program" --headless "$@" --capture "$sample/sample.mp4" --start "$sample_start" --end "$end" --fps "$sample_fps" 2>&1 >/dev/null)
 runner=$!
 first="" last="" first_time="" last_time=""
 while IFS= read -r -d $'\r' -u "$progress" line; do
@@ -49,8 +52,9 @@ awk -v s="$start" -v e="$end" -v f="$fps" -v rate="$rate" -v mode="$mode" 'BEGIN
   frames = (e - s) * f; if (frames > int(frames)) frames = int(frames) + 1
   perFrame = 1 / rate
   minutes = frames * perFrame / 60
-  printf "run.sh: %d frames at %s, %s frames a second: about %.0f minutes on this machine (%.1f frames a second).\n",
-    frames, mode, f, minutes < 1 ? 1 : minutes, 1 / perFrame
+  took = minutes < 1.5 ? "about a minute" : sprintf("about %.0f minutes", minutes)
+  printf "run.sh: %d frames at %s, %s frames a second: %s on this machine (%.1f frames a second).\n",
+    frames, mode, f, took, 1 / perFrame
   printf "run.sh: shorter: ./run.sh --mode 640x360 --fps 30 (a quarter of the pixels, half the frames), --end 60 for\n"
   printf "        the first minute, or several cores and machines at once with tools/parallel-capture.sh (README).\n"
 }'
