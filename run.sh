@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the show and its data, and plays it from the data folder.
-# Without a display it renders the show headless to a video file instead.
+# Installs what is missing, builds the show, its tools and its data (not the tests: ./test.sh builds
+# those), and plays it from the data folder. Without a display it renders the show headless to a video
+# file instead, after saying how long that takes here.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 ./tools/deps.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j"$(nproc)"
+cmake --build build/release -j"$(nproc)" --target runnable
 
 program=build/release/app/show
 if [ ! -x "$program" ]; then
@@ -20,5 +21,6 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 mkdir -p ../build/video
 out=../build/video/show.mp4
+../tools/render-estimate.sh "../$program" "$@" || true
 "../$program" --headless --capture "$out" "$@"
 echo "run.sh: no display here, so the show was rendered to $(cd ../build/video && pwd)/show.mp4"

@@ -190,8 +190,11 @@ void FrameCapture::reportProgress(long frame, bool last) {
     double showTime = settings_.startSeconds + static_cast<double>(frame) / settings_.framesPerSecond;
     double framesLeft = (settings_.endSeconds - showTime) * settings_.framesPerSecond;
     double left = rate > 0.0 && framesLeft > 0.0 ? framesLeft / rate : 0.0;
-    platform::text::fprintfC(stderr, "\rcapture: frame %ld  time %.2f s  %.1f frames/s  %.0f s left   %s",
-                             frame, showTime, rate, left, last ? "\n" : "");
+    // Short enough for one line of an 80-column terminal; the spaces cover a longer line before it.
+    const long secondsLeft = static_cast<long>(left + 0.5);
+    platform::text::fprintfC(stderr, "\rcapture: frame %ld/%ld  %.1f s  %.1f frames/s  %ld:%02ld left   %s", frame + 1,
+                             settings_.frameCount, showTime, rate, secondsLeft / 60, secondsLeft % 60,
+                             last ? "\n" : "");
     std::fflush(stderr);
 }
 

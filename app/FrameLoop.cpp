@@ -2,6 +2,7 @@
 #include "app/FrameLoop.h"
 
 #include "app/GradientOverlay.h"
+#include "app/InheritedState.h"
 #include "app/Selection.h"
 #include "gfx/DeviceGlobals.h"
 #include "math/Camera.h"
@@ -24,6 +25,8 @@ void drawFrame(const ShowTracks& t, float row, const std::function<float()>& sec
     math::camera.set(t.camX->getValue(row), t.camY->getValue(row), t.camZ->getValue(row),
                      t.viewX->getValue(row), t.viewY->getValue(row), t.viewZ->getValue(row),
                      t.camFov->getValue(row));
+    // What the frames before would have left, so that the frame depends on its row alone.
+    restoreInheritedState(t, row);
 
     // "0_part" picks a scene; any other value clears the scene target. Scenes take seconds, not rows.
     switch (selectorValue(t.part->getValue(row))) {

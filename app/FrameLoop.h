@@ -23,7 +23,8 @@ struct SceneCalls {
 };
 extern const SceneCalls showScenes;
 
-// Draws one frame at `row` into the back buffer: camera, scene (SceneTarget), filter, overlay.
+// Draws one frame at `row` into the back buffer: camera, scene (SceneTarget), filter, overlay. The
+// picture depends on the row and the seconds alone, not on the frames drawn before it.
 // `seconds` reads the music position anew for each use.
 void drawFrame(const ShowTracks& tracks, float row, const std::function<float()>& seconds,
                const SceneCalls& scenes = showScenes);

@@ -78,6 +78,17 @@ void stage(gfx::RenderTexture& target, Pass pass) {
     target.end();
 }
 
+// "offset" of one of the effects that chained stages draw with, as the back-buffer pass leaves it.
+void restoreOffset(const char* effectName, bool bandPixel) {
+    Effect* effect = FilterEffects.find(effectName);
+    if (!effect) return;
+    if (bandPixel) {
+        setBandPixel(*effect);
+    } else {
+        effect->resetFloats("offset");
+    }
+}
+
 }  // namespace
 
 void DefaultFilterPass(bool output, Texture* source) {
@@ -169,6 +180,11 @@ void RunFilter(int filter, float strength, float secondStrength) {
             DefaultFilterPass(true, source);
             break;
     }
+}
+
+void RestoreStageOffsets(int filter, const OffsetsShown& shown) {
+    if (filter >= 3 && filter <= 6) restoreOffset("Guassian", shown.gaussian);
+    if (filter == 6) restoreOffset("NearestEgde", shown.edges);
 }
 
 }  // namespace post

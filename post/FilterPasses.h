@@ -41,4 +41,16 @@ void EdgeBlurFilter(float strength, bool output, Texture* source);
 // "0_fp2".
 void RunFilter(int filter, float strength, float secondStrength);
 
+// Which back-buffer passes have set "offset" in their effects so far in the show.
+struct OffsetsShown {
+    bool gaussian = false;  // filter value 1 has been drawn
+    bool edges = false;     // filter value 2 has been drawn
+};
+
+// Puts "offset" in the effects that the stages of filter value `filter` (3 to 6) draw with as the show
+// has left it: one band pixel once that effect's back-buffer pass has been drawn, the effect's declared
+// value before; other values leave both alone. A filter's stages then do not depend on which frames came
+// before.
+void RestoreStageOffsets(int filter, const OffsetsShown& shown);
+
 }  // namespace post

@@ -22,4 +22,12 @@ void SetBlendMode(bool enable, uint32_t blendOp, uint32_t srcBlend, uint32_t des
     gfx::device->setRenderState(RenderStateDestBlend, destBlend);
 }
 
+void SetPlainDepthStates() {
+    if (!gfx::device) return;
+    gfx::device->setRenderState(RenderStateZFunc, CompareLess);
+    gfx::device->setRenderState(RenderStateZWriteEnable, 1);
+    gfx::device->setRenderState(RenderStateColorWriteEnable, ColorWriteAll);
+    gfx::device->setRenderState(RenderStateStencilEnable, 0);
+}
+
 }  // namespace post

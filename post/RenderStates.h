@@ -13,4 +13,8 @@ void SetCullAndDepth(uint32_t cullMode, bool depthEnable);
 // factors, in that order. Turning it off leaves the three blend values as they were.
 void SetBlendMode(bool enable, uint32_t blendOp, uint32_t srcBlend, uint32_t destBlend);
 
+// Depth test "less" with depth writes, every colour channel, no stencil test: how the stencil carve
+// leaves the device, and so how every frame of the show after its first finds it.
+void SetPlainDepthStates();
+
 }  // namespace post

@@ -123,10 +123,7 @@ void StencilCarve(resources::Mesh* meshA, Texture* textureA, float scaleA, resou
     DrawMeshTextured(meshA, textureA, scaleA, fade);
 
     // 9: back to plain depth-tested drawing.
-    state(RenderStateZFunc, CompareLess);
-    state(RenderStateZWriteEnable, 1);
-    state(RenderStateColorWriteEnable, ColorWriteAll);
-    state(RenderStateStencilEnable, 0);
+    post::SetPlainDepthStates();
 }
 
 }  // namespace scenes

@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libgbm1
   libmpg123-dev libgtk-3-dev libstb-dev libjpeg-dev libpng-dev fonts-dejavu-core
-  lame ffmpeg xvfb xauth libxtst-dev clang libclang-rt-14-dev
+  lame ffmpeg parallel xvfb xauth libxtst-dev clang libclang-rt-14-dev
   glslang-tools locales
 )
 

@@ -149,6 +149,15 @@ Result Effect::setFloats(const char* call, const char* name, const float* values
     return changed(*p);
 }
 
+Result Effect::resetFloats(const char* name) {
+    Parameter* p = find(name);
+    bool accepted = p && p->decl.type != ParamType::Texture;
+    logSetter("resetFloats", name, p, accepted, [] { return std::string(); });
+    if (!accepted) return ResultInvalidCall;
+    p->values = p->decl.initial;
+    return changed(*p);
+}
+
 Result Effect::setMatrix(const char* name, const float* rowMajor16) {
     Parameter* p = find(name);
     bool accepted = p && p->decl.type == ParamType::Float4x4 && rowMajor16;

@@ -33,6 +33,8 @@ class Effect : public device::Resource {
     device::Result setFloatArray(const char* name, const float* values, uint32_t count);
     device::Result setMatrix(const char* name, const float* rowMajor16);
     device::Result setTexture(const char* name, device::Texture* texture);
+    // Puts a numeric parameter back to the value its file declares, as when the effect was made.
+    device::Result resetFloats(const char* name);
 
     // The current value of a numeric parameter (empty for textures and unknown names), for tests.
     std::vector<float> floats(const char* name) const;

@@ -317,7 +317,7 @@ TEST_F(FrameLoopTest, PartTrackCallsItsSceneWithItsTracks) {
         app::drawFrame(
             tracks, 0.0f, [] { return 12.5f; }, kRecordingScenes);
         Lines t = trace();
-        const bool cleared = !t.empty() && t.size() >= 3 && t[2] == "clear 1 0x0000FF00 1 0";
+        const bool cleared = std::find(t.begin(), t.end(), "clear 1 0x0000FF00 1 0") != t.end();
         if (*c.call) {
             EXPECT_THAT(sceneCalls, ElementsAreArray({c.call}));
             EXPECT_FALSE(cleared);
@@ -339,6 +339,23 @@ TEST_F(FrameLoopTest, CameraTracksSetEyeTargetAndFieldOfView) {
     EXPECT_EQ(math::camera.eye, math::Vector3(1, 2, 3));
     EXPECT_EQ(math::camera.target, math::Vector3(4, 5, 6));
     EXPECT_FLOAT_EQ(math::camera.fov, 0.7f);
+}
+
+// A frame starts with the depth states the stencil carve leaves, as every frame of the show after its
+// first finds them, whatever drew before it (here, the device's defaults and a stencil pass).
+TEST_F(FrameLoopTest, EveryFrameStartsWithTheDepthStatesTheCarveLeaves) {
+    using namespace platform::device;
+    const std::pair<RenderState, uint32_t> before[] = {{RenderStateZFunc, CompareLessEqual},
+                                                       {RenderStateZWriteEnable, 0},
+                                                       {RenderStateColorWriteEnable, 0},
+                                                       {RenderStateStencilEnable, 1}};
+    for (auto [state, value] : before) device()->setRenderState(state, value);
+    sync.set("0_part", 5.0f);
+    frame();
+    EXPECT_EQ(device()->renderState(RenderStateZFunc), uint32_t(CompareLess));
+    EXPECT_EQ(device()->renderState(RenderStateZWriteEnable), 1u);
+    EXPECT_EQ(device()->renderState(RenderStateColorWriteEnable), uint32_t(ColorWriteAll));
+    EXPECT_EQ(device()->renderState(RenderStateStencilEnable), 0u);
 }
 
 TEST_F(FrameLoopTest, FilterTrackPicksTheFilterWithItsStrengths) {

@@ -137,6 +137,32 @@ TEST_F(FilterPassesTest, OffsetPersistsInEachEffectAcrossFrames) {
     EXPECT_EQ(offsetOf("NearestEgde"), band);
 }
 
+// The stages' "offset" is put where the back-buffer passes shown so far leave it, whatever ran last;
+// an effect the filter's stages do not use is left alone.
+TEST_F(FilterPassesTest, StageOffsetsAreRestoredFromWhatHasBeenShown) {
+    const std::vector<float> initial = {1.0f / 1280, 1.0f / 720};
+    const std::vector<float> band = {1.0f / 1024, 1.0f / 576};
+    const std::vector<float> left = {0.5f, 0.25f};  // whatever an earlier frame left
+    struct Case {
+        int filter;
+        post::OffsetsShown shown;
+        std::vector<float> gaussian, edges;
+    };
+    const Case cases[] = {
+        {3, {true, true}, band, left},     {4, {false, true}, initial, left}, {5, {true, false}, band, left},
+        {6, {true, false}, band, initial}, {6, {false, true}, initial, band}, {1, {true, true}, left, left},
+        {2, {true, true}, left, left},     {0, {false, false}, left, left},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("filter " + std::to_string(c.filter));
+        for (const char* effect : {"Guassian", "NearestEgde"})
+            resources::FilterEffects.find(effect)->setFloatArray("offset", left.data(), 2);
+        post::RestoreStageOffsets(c.filter, c.shown);
+        EXPECT_EQ(offsetOf("Guassian"), c.gaussian);
+        EXPECT_EQ(offsetOf("NearestEgde"), c.edges);
+    }
+}
+
 TEST_F(FilterPassesTest, MissingEffectsShowNoMatchAndTheFrameStillEnds) {
     resources::FilterEffects.release();
     post::RunFilter(3, 1.0f, 0.0f);

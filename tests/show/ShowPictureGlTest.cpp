@@ -2,40 +2,20 @@
 // show's code rendered and that were reviewed by eye: every scene, every filter and both overlays
 // appear among them. Work on the effects, the passes or the device for speed must leave these
 // pictures as they are, within the tolerance below. SHOW_WRITE_REFERENCES=1 rewrites the references.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "app/FrameLoop.h"
-#include "app/ShowTracks.h"
-#include "core/DisplaySettings.h"
-#include "gfx/DeviceGlobals.h"
-#include "gfx/GraphicsDevice.h"
-#include "math/Camera.h"
-#include "platform/device/gl/GlAdapter.h"
 #include "platform/image/Image.h"
-#include "platform/notice/Notice.h"
-#include "post/FilterSetup.h"
-#include "resources/EffectManager.h"
-#include "resources/MeshProxy.h"
-#include "resources/TextureStack.h"
-#include "scenes/AssetManifest.h"
-#include "scenes/PointSprites.h"
-#include "sync/PlayerDevice.h"
-#include "sync/Timer.h"
+#include "tests/show/ShowGlFixture.h"
 
 namespace {
 
 constexpr uint32_t Width = 320;
 constexpr uint32_t Height = 180;
 
-// The moments, in beats of the music (153 a minute), in the order the show reaches them: the camera's up
-// vector carries over from one scene to the next, as in the show.
+// The moments, in beats of the music (153 a minute), in the order the show reaches them.
 struct Moment {
     int beat;
     const char* what;  // scene, filter and overlay there
@@ -56,16 +36,6 @@ const Moment kMoments[] = {
     {360, "sphere, plain"},
     {400, "particles, highlight glow"},
     {440, "wave, plain, overlay 2"},
-};
-
-// The tracks read at whatever row the test asks for; the clock itself is not used.
-class StillTimer : public show::sync::Timer {
-  public:
-    void pause() override {}
-    void play() override {}
-    float getRow() override { return 0.0f; }
-    void setRow(float) override {}
-    bool isPlaying() override { return false; }
 };
 
 // How far a picture may drift from its reference: rounding in reordered arithmetic moves a channel by
@@ -100,57 +70,9 @@ std::string referencePath(int beat) {
     return std::string(SHOW_SOURCE_DIR) + name;
 }
 
-class ShowPictures : public testing::Test {
+class ShowPictures : public ShowGl {
   protected:
-    void SetUp() override {
-        ASSERT_EQ(chdir(SHOW_DATA_DIR), 0);
-        core::DisplaySettings = core::DisplaySettingsRecord{};
-        core::DisplaySettings.screenWidth = Width;
-        core::DisplaySettings.screenHeight = Height;
-        core::DisplaySettings.refreshRate = 60;
-        core::DisplaySettings.aspect = core::aspect16by9;
-        core::computeRenderSize(core::DisplaySettings);
-        ASSERT_TRUE(graphics_.createWindowAndDevice()) << "no headless GL device";
-        post::InitFilters();
-        scenes::LoadAssets();
-        for (const auto& n : notices_.notices) ADD_FAILURE() << n.caption << ": " << n.text;
-        syncDevice_ = show::sync::createPlayerDevice("synced", timer_);
-        ASSERT_TRUE(syncDevice_);
-        tracks_ = app::bindShowTracks(*syncDevice_);
-        math::camera.up = {0.0f, -1.0f, 0.0f};
-    }
-    void TearDown() override {
-        syncDevice_.reset();
-        resources::SceneEffects.release();
-        resources::SceneEffects.select(nullptr);
-        resources::meshProxy.release();
-        resources::textureStack.release();
-        scenes::SceneParticles.release();
-        post::ReleaseFilters();
-        graphics_.release();
-    }
-
-    // The frame the show draws at `seconds`, as read back.
-    platform::device::Pixels frameAt(double seconds) {
-        const float row = float(seconds * 153.0 / 60.0 * 5.0);
-        const float time = float(seconds);
-        syncDevice_->update(row);
-        app::drawFrame(tracks_, row, [time] { return time; });
-        gfx::device->present();
-        platform::device::Pixels pixels;
-        EXPECT_EQ(gfx::device->readPixels(nullptr, &pixels), platform::device::ResultOk);
-        return pixels;
-    }
-
-    app::ShowTracks tracks_{};
-
-  private:
-    platform::ScopedNoticeRecorder notices_;
-    gfx::GraphicsDevice graphics_{[](std::string* error) {
-        return platform::device::makeGlAdapter(platform::device::GlSurfaceKind::Headless, error);
-    }};
-    StillTimer timer_;
-    std::unique_ptr<show::sync::Device> syncDevice_;
+    ShowPictures() : ShowGl(Width, Height) {}
 };
 
 TEST_F(ShowPictures, EveryMomentMatchesItsReference) {
