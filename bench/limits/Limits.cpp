@@ -55,6 +55,29 @@ void main() {
     outColor = sum / 9.0;
 }
 )";
+// Whole texels: one, and nine neighbours.
+const char* const kOneTexel = R"(#version 450
+uniform sampler2D tex0;
+in vec2 uv;
+layout(location = 0) out vec4 outColor;
+void main() {
+    ivec2 size = textureSize(tex0, 0);
+    outColor = texelFetch(tex0, clamp(ivec2(uv * vec2(size)), ivec2(0), size - 1), 0);
+}
+)";
+const char* const kNineTexels = R"(#version 450
+uniform sampler2D tex0;
+in vec2 uv;
+layout(location = 0) out vec4 outColor;
+void main() {
+    ivec2 size = textureSize(tex0, 0);
+    ivec2 at = ivec2(uv * vec2(size));
+    vec4 sum = vec4(0.0);
+    for (int j = -1; j <= 1; ++j)
+        for (int i = -1; i <= 1; ++i) sum += texelFetch(tex0, clamp(at + ivec2(i, j), ivec2(0), size - 1), 0);
+    outColor = sum / 9.0;
+}
+)";
 // Nine reads, each placed by the texel the one before it read.
 const char* const kNineDependentReads = R"(#version 450
 uniform sampler2D tex0;
@@ -145,6 +168,8 @@ class Harness {
         textured_ = program("limit textured", kTextured);
         glyph_ = program("limit glyph", kGlyph);
         nineReads_ = program("limit nine reads", kNineReads);
+        oneTexel_ = program("limit one texel", kOneTexel);
+        nineTexels_ = program("limit nine texels", kNineTexels);
         dependentReads_ = program("limit dependent reads", kNineDependentReads);
         arithmetic_ = program("limit arithmetic", kArithmetic);
         fourReads_ = program("limit four reads", kFourReads);
@@ -250,6 +275,7 @@ class Harness {
             w.*field = std::max(0.0, more.work - base.work) / units;
         };
         price(pass(nineReads_.get()), plain, 8, &LimitPasses::textureRead);
+        price(pass(nineTexels_.get()), pass(oneTexel_.get()), 8, &LimitPasses::texelRead);
         price(pass(dependentReads_.get()), plain, 8, &LimitPasses::dependentRead);
         price(pass(arithmetic_.get()), plain, 4, &LimitPasses::arithmetic);
         const Cost fourReads = pass(fourReads_.get());
@@ -414,7 +440,8 @@ class Harness {
     Device& d_;
     uint32_t width_, height_;
     Ref<VertexDeclaration> declaration_;
-    Ref<Program> flat_, textured_, glyph_, nineReads_, dependentReads_, arithmetic_, fourReads_, branch_;
+    Ref<Program> flat_, textured_, glyph_, nineReads_, oneTexel_, nineTexels_, dependentReads_, arithmetic_,
+        fourReads_, branch_;
     Ref<GpuTimer> timer_;
     Geometry screenQuad_;
     Ref<Texture> target_, picture_, atlas_;
@@ -433,6 +460,7 @@ const LimitRow kLimitRows[] = {{"flat fill", &LimitPasses::flatFill},
                                {"read-back (wall)", &LimitPasses::readBack},
                                {"4,000 particle quads", &LimitPasses::particles},
                                {"+ a texture read a pixel", &LimitPasses::textureRead},
+                               {"+ a whole-texel read a pixel", &LimitPasses::texelRead},
                                {"+ a dependent texture read a pixel", &LimitPasses::dependentRead},
                                {"+ 16 vec4 multiply-adds a pixel", &LimitPasses::arithmetic},
                                {"+ a branch of 4 reads, both ways in a block", &LimitPasses::branchBothWays},

@@ -24,10 +24,11 @@ struct LimitPasses {
     double particles = 0;     // 4,000 quads of particleSide pixels, an atlas read (trilinear), blended
 
     // What a shader's work adds to a full-screen textured pass, each the difference of two passes: one
-    // more bilinear read a pixel, one more read whose place depends on the last one's texel, sixteen
-    // vec4 multiply-adds a pixel, and the side of a branch not wanted (four reads) when neighbouring
-    // pixels take different sides, and when a uniform sends the whole draw one way.
+    // more bilinear read a pixel, one more whole texel, one more read whose place depends on the last one's
+    // texel, sixteen vec4 multiply-adds a pixel, and the side of a branch not wanted (four reads) when
+    // neighbouring pixels take different sides, and when a uniform sends the whole draw one way.
     double textureRead = 0;
+    double texelRead = 0;  // one more whole-texel read (texelFetch)
     double dependentRead = 0;
     double arithmetic = 0;
     double branchBothWays = 0;
