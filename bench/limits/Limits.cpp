@@ -22,6 +22,21 @@ constexpr int kRepeats = 24;
 // a frame share them.
 constexpr int kBatch = 4;
 
+// What every pass that reads the picture starts with, and the four-read groups of the branch passes.
+#define SAMPLING_HEADER                                                                                 \
+    "#version 450\n"                                                                                    \
+    "uniform sampler2D tex0;\n"                                                                         \
+    "in vec2 uv;\n"                                                                                     \
+    "layout(location = 0) out vec4 outColor;\n"                                                         \
+    "vec4 diagonals(vec2 t) {\n"                                                                        \
+    "    return 0.25 * (texture(tex0, uv + vec2(-t.x, -t.y)) + texture(tex0, uv + vec2(t.x, -t.y)) +\n" \
+    "                   texture(tex0, uv + vec2(-t.x, t.y)) + texture(tex0, uv + vec2(t.x, t.y)));\n"   \
+    "}\n"                                                                                               \
+    "vec4 crosses(vec2 t) {\n"                                                                          \
+    "    return 0.25 * (texture(tex0, uv - vec2(0.0, t.y)) + texture(tex0, uv + vec2(0.0, t.y)) +\n"    \
+    "                   texture(tex0, uv - vec2(t.x, 0.0)) + texture(tex0, uv + vec2(t.x, 0.0)));\n"    \
+    "}\n"
+
 const char* const kVertex = R"(#version 450
 layout(location = 0) in vec3 inPosition;
 layout(location = 2) in vec2 inTexCoord0;
@@ -35,19 +50,11 @@ const char* const kFlat = R"(#version 450
 layout(location = 0) out vec4 outColor;
 void main() { outColor = vec4(0.2, 0.4, 0.6, 1.0); }
 )";
-const char* const kTextured = R"(#version 450
-uniform sampler2D tex0;
-in vec2 uv;
-layout(location = 0) out vec4 outColor;
-void main() { outColor = texture(tex0, uv); }
+const char* const kTextured = SAMPLING_HEADER R"(void main() { outColor = texture(tex0, uv); }
 )";
 // The shader work the effects are made of, each drawn over the screen and priced as its difference
 // from a plain pass. Every read is a neighbour's, so the texture cache serves them as it serves a blur.
-const char* const kNineReads = R"(#version 450
-uniform sampler2D tex0;
-in vec2 uv;
-layout(location = 0) out vec4 outColor;
-void main() {
+const char* const kNineReads = SAMPLING_HEADER R"(void main() {
     vec2 texel = 1.0 / vec2(textureSize(tex0, 0));
     vec4 sum = vec4(0.0);
     for (int j = -1; j <= 1; ++j)
@@ -56,20 +63,12 @@ void main() {
 }
 )";
 // Whole texels: one, and nine neighbours.
-const char* const kOneTexel = R"(#version 450
-uniform sampler2D tex0;
-in vec2 uv;
-layout(location = 0) out vec4 outColor;
-void main() {
+const char* const kOneTexel = SAMPLING_HEADER R"(void main() {
     ivec2 size = textureSize(tex0, 0);
     outColor = texelFetch(tex0, clamp(ivec2(uv * vec2(size)), ivec2(0), size - 1), 0);
 }
 )";
-const char* const kNineTexels = R"(#version 450
-uniform sampler2D tex0;
-in vec2 uv;
-layout(location = 0) out vec4 outColor;
-void main() {
+const char* const kNineTexels = SAMPLING_HEADER R"(void main() {
     ivec2 size = textureSize(tex0, 0);
     ivec2 at = ivec2(uv * vec2(size));
     vec4 sum = vec4(0.0);
@@ -79,11 +78,7 @@ void main() {
 }
 )";
 // Nine reads, each placed by the texel the one before it read.
-const char* const kNineDependentReads = R"(#version 450
-uniform sampler2D tex0;
-in vec2 uv;
-layout(location = 0) out vec4 outColor;
-void main() {
+const char* const kNineDependentReads = SAMPLING_HEADER R"(void main() {
     vec2 texel = 1.0 / vec2(textureSize(tex0, 0));
     vec4 c = texture(tex0, uv);
     for (int i = 0; i < 8; ++i) c = texture(tex0, uv + (c.xy - 0.5) * 2.0 * texel);
@@ -91,11 +86,7 @@ void main() {
 }
 )";
 // 64 vec4 multiply-adds on values that differ from pixel to pixel (nothing to fold), then one read.
-const char* const kArithmetic = R"(#version 450
-uniform sampler2D tex0;
-in vec2 uv;
-layout(location = 0) out vec4 outColor;
-void main() {
+const char* const kArithmetic = SAMPLING_HEADER R"(void main() {
     const vec4 a = vec4(1.0001, 0.9999, 1.0002, 0.9998), b = vec4(0.001, 0.002, 0.003, 0.004);
     vec4 v = vec4(uv, uv.yx);
     // Written out: a loop this long would stay a loop, and pay its counter and mask on every turn.
@@ -106,40 +97,27 @@ void main() {
 }
 )";
 // Four reads on each side of a branch, and the same four reads alone.
-const char* const kFourReads = R"(#version 450
-uniform sampler2D tex0;
-in vec2 uv;
-layout(location = 0) out vec4 outColor;
-void main() {
+const char* const kFourReads = SAMPLING_HEADER R"(void main() {
     vec2 texel = 1.0 / vec2(textureSize(tex0, 0));
-    outColor = 0.25 * (texture(tex0, uv + vec2(-1, -1) * texel) + texture(tex0, uv + vec2(1, -1) * texel) +
-                       texture(tex0, uv + vec2(-1, 1) * texel) + texture(tex0, uv + vec2(1, 1) * texel));
+    outColor = diagonals(texel);
 }
 )";
 // `side` picks the branch: below 0.5 a checkerboard of pixels, so every block of pixels takes both
 // sides; otherwise the whole draw the first side.
-const char* const kBranch = R"(#version 450
-uniform sampler2D tex0;
+const char* const kBranch = SAMPLING_HEADER R"(
 uniform float side = 0.0;
-in vec2 uv;
-layout(location = 0) out vec4 outColor;
 void main() {
     vec2 texel = 1.0 / vec2(textureSize(tex0, 0));
     bool first = side < 0.5 ? ((int(gl_FragCoord.x) + int(gl_FragCoord.y)) & 1) == 0 : side < 1.5;
     if (first) {
-        outColor = 0.25 * (texture(tex0, uv + vec2(-1, -1) * texel) + texture(tex0, uv + vec2(1, -1) * texel) +
-                           texture(tex0, uv + vec2(-1, 1) * texel) + texture(tex0, uv + vec2(1, 1) * texel));
+        outColor = diagonals(texel);
     } else {
-        outColor = 0.25 * (texture(tex0, uv + vec2(0, -1) * texel) + texture(tex0, uv + vec2(0, 1) * texel) +
-                           texture(tex0, uv + vec2(-1, 0) * texel) + texture(tex0, uv + vec2(1, 0) * texel));
+        outColor = crosses(texel);
     }
 }
 )";
-const char* const kGlyph = R"(#version 450
-uniform sampler2D tex0;
-in vec2 uv;
-layout(location = 0) out vec4 outColor;
-void main() { outColor = vec4(1.0, 0.9, 0.6, texture(tex0, uv).a); }
+const char* const kGlyph =
+    SAMPLING_HEADER R"(void main() { outColor = vec4(1.0, 0.9, 0.6, texture(tex0, uv).a); }
 )";
 
 struct Vertex {
