@@ -26,20 +26,10 @@ int main(int argc, char** argv) {
     bench::Limits l = bench::measureLimits(*gfx::device, width, height);
     std::printf("machine limits at %ux%u, ms per pass: GPU (the read-back: wall) and CPU of all threads\n",
                 width, height);
-    const struct {
-        const char* name;
-        double bench::LimitPasses::*field;
-    } rows[] = {{"flat fill", &bench::LimitPasses::flatFill},
-                {"textured pass", &bench::LimitPasses::texturedPass},
-                {"textured pass as an 80 x 60 grid", &bench::LimitPasses::gridPass},
-                {"blended pass", &bench::LimitPasses::blendedPass},
-                {"clear (colour, depth, stencil)", &bench::LimitPasses::clear},
-                {"copy (resolve of one sample)", &bench::LimitPasses::copy},
-                {"4x multisampled fill and resolve", &bench::LimitPasses::multisampled},
-                {"read-back", &bench::LimitPasses::readBack},
-                {"4,000 particles", &bench::LimitPasses::particles}};
-    for (const auto& row : rows)
-        std::printf("  %-34s %7.2f %7.2f\n", row.name, l.gpu.*row.field, l.work.*row.field);
+    for (int i = 0; i < bench::kLimitRowCount; ++i) {
+        const bench::LimitRow& row = bench::kLimitRows[i];
+        std::printf("  %-52s %7.2f %7.2f\n", row.name, l.gpu.*row.field, l.work.*row.field);
+    }
     std::printf("  (particles: quads of %u pixels)\n", l.particleSide);
     graphics.release();
     return 0;

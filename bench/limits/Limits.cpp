@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -16,6 +17,25 @@ namespace {
 using namespace platform::device;
 
 constexpr int kRepeats = 24;
+// Passes drawn back to back between one pair of timestamps: the timer's own work (a timestamp in every
+// tile, a flush each) and the wake-up of the rasteriser's threads are shared by them, as the passes of
+// a frame share them.
+constexpr int kBatch = 4;
+
+// What every pass that reads the picture starts with, and the four-read groups of the branch passes.
+#define SAMPLING_HEADER                                                                                 \
+    "#version 450\n"                                                                                    \
+    "uniform sampler2D tex0;\n"                                                                         \
+    "in vec2 uv;\n"                                                                                     \
+    "layout(location = 0) out vec4 outColor;\n"                                                         \
+    "vec4 diagonals(vec2 t) {\n"                                                                        \
+    "    return 0.25 * (texture(tex0, uv + vec2(-t.x, -t.y)) + texture(tex0, uv + vec2(t.x, -t.y)) +\n" \
+    "                   texture(tex0, uv + vec2(-t.x, t.y)) + texture(tex0, uv + vec2(t.x, t.y)));\n"   \
+    "}\n"                                                                                               \
+    "vec4 crosses(vec2 t) {\n"                                                                          \
+    "    return 0.25 * (texture(tex0, uv - vec2(0.0, t.y)) + texture(tex0, uv + vec2(0.0, t.y)) +\n"    \
+    "                   texture(tex0, uv - vec2(t.x, 0.0)) + texture(tex0, uv + vec2(t.x, 0.0)));\n"    \
+    "}\n"
 
 const char* const kVertex = R"(#version 450
 layout(location = 0) in vec3 inPosition;
@@ -30,17 +50,74 @@ const char* const kFlat = R"(#version 450
 layout(location = 0) out vec4 outColor;
 void main() { outColor = vec4(0.2, 0.4, 0.6, 1.0); }
 )";
-const char* const kTextured = R"(#version 450
-uniform sampler2D tex0;
-in vec2 uv;
-layout(location = 0) out vec4 outColor;
-void main() { outColor = texture(tex0, uv); }
+const char* const kTextured = SAMPLING_HEADER R"(void main() { outColor = texture(tex0, uv); }
 )";
-const char* const kGlyph = R"(#version 450
-uniform sampler2D tex0;
-in vec2 uv;
-layout(location = 0) out vec4 outColor;
-void main() { outColor = vec4(1.0, 0.9, 0.6, texture(tex0, uv).a); }
+// The shader work the effects are made of, each drawn over the screen and priced as its difference
+// from a plain pass. Every read is a neighbour's, so the texture cache serves them as it serves a blur.
+const char* const kNineReads = SAMPLING_HEADER R"(void main() {
+    vec2 texel = 1.0 / vec2(textureSize(tex0, 0));
+    vec4 sum = vec4(0.0);
+    for (int j = -1; j <= 1; ++j)
+        for (int i = -1; i <= 1; ++i) sum += texture(tex0, uv + vec2(i, j) * texel);
+    outColor = sum / 9.0;
+}
+)";
+// Whole texels: one, and nine neighbours.
+const char* const kOneTexel = SAMPLING_HEADER R"(void main() {
+    ivec2 size = textureSize(tex0, 0);
+    outColor = texelFetch(tex0, clamp(ivec2(uv * vec2(size)), ivec2(0), size - 1), 0);
+}
+)";
+const char* const kNineTexels = SAMPLING_HEADER R"(void main() {
+    ivec2 size = textureSize(tex0, 0);
+    ivec2 at = ivec2(uv * vec2(size));
+    vec4 sum = vec4(0.0);
+    for (int j = -1; j <= 1; ++j)
+        for (int i = -1; i <= 1; ++i) sum += texelFetch(tex0, clamp(at + ivec2(i, j), ivec2(0), size - 1), 0);
+    outColor = sum / 9.0;
+}
+)";
+// Nine reads, each placed by the texel the one before it read.
+const char* const kNineDependentReads = SAMPLING_HEADER R"(void main() {
+    vec2 texel = 1.0 / vec2(textureSize(tex0, 0));
+    vec4 c = texture(tex0, uv);
+    for (int i = 0; i < 8; ++i) c = texture(tex0, uv + (c.xy - 0.5) * 2.0 * texel);
+    outColor = c;
+}
+)";
+// 64 vec4 multiply-adds on values that differ from pixel to pixel (nothing to fold), then one read.
+const char* const kArithmetic = SAMPLING_HEADER R"(void main() {
+    const vec4 a = vec4(1.0001, 0.9999, 1.0002, 0.9998), b = vec4(0.001, 0.002, 0.003, 0.004);
+    vec4 v = vec4(uv, uv.yx);
+    // Written out: a loop this long would stay a loop, and pay its counter and mask on every turn.
+#define MAD4 v = v * a + b; v = v * a + b; v = v * a + b; v = v * a + b;
+#define MAD16 MAD4 MAD4 MAD4 MAD4
+    MAD16 MAD16 MAD16 MAD16
+    outColor = texture(tex0, uv) + v * 1e-6;
+}
+)";
+// Four reads on each side of a branch, and the same four reads alone.
+const char* const kFourReads = SAMPLING_HEADER R"(void main() {
+    vec2 texel = 1.0 / vec2(textureSize(tex0, 0));
+    outColor = diagonals(texel);
+}
+)";
+// `side` picks the branch: below 0.5 a checkerboard of pixels, so every block of pixels takes both
+// sides; otherwise the whole draw the first side.
+const char* const kBranch = SAMPLING_HEADER R"(
+uniform float side = 0.0;
+void main() {
+    vec2 texel = 1.0 / vec2(textureSize(tex0, 0));
+    bool first = side < 0.5 ? ((int(gl_FragCoord.x) + int(gl_FragCoord.y)) & 1) == 0 : side < 1.5;
+    if (first) {
+        outColor = diagonals(texel);
+    } else {
+        outColor = crosses(texel);
+    }
+}
+)";
+const char* const kGlyph =
+    SAMPLING_HEADER R"(void main() { outColor = vec4(1.0, 0.9, 0.6, texture(tex0, uv).a); }
 )";
 
 struct Vertex {
@@ -68,6 +145,13 @@ class Harness {
         flat_ = program("limit flat", kFlat);
         textured_ = program("limit textured", kTextured);
         glyph_ = program("limit glyph", kGlyph);
+        nineReads_ = program("limit nine reads", kNineReads);
+        oneTexel_ = program("limit one texel", kOneTexel);
+        nineTexels_ = program("limit nine texels", kNineTexels);
+        dependentReads_ = program("limit dependent reads", kNineDependentReads);
+        arithmetic_ = program("limit arithmetic", kArithmetic);
+        fourReads_ = program("limit four reads", kFourReads);
+        branch_ = program("limit branch", kBranch);
         d_.createGpuTimer(timer_.put());
         screenQuad_ = geometry({{-1, -1, 0, 0, 1}, {1, -1, 0, 1, 1}, {-1, 1, 0, 0, 0}, {1, 1, 0, 1, 0}});
 
@@ -97,7 +181,12 @@ class Harness {
             bindTexture(picture_.get(), false);
             draw(grid);
         });
-        time(&l.clear, &w.clear, [&] { d_.clear(ClearTarget | ClearZBuffer | ClearStencil, 0, 1.0f, 0); });
+        // Two colours in turn: the device skips a clear that repeats the last one.
+        uint32_t clears = 0;
+        time(&l.clear, &w.clear, [&] {
+            d_.clear(ClearTarget | ClearZBuffer | ClearStencil, ++clears & 1 ? 0 : 0xFF102030, 1.0f, 0);
+        });
+        priceShaderWork(l, w);
 
         Ref<Surface> plain;
         d_.createRenderTarget(width_, height_, FormatX8R8G8B8, MultisampleNone, 0, false, plain.put());
@@ -147,6 +236,34 @@ class Harness {
     }
 
   private:
+    struct Cost {
+        double gpu = 0, work = 0;
+    };
+
+    // What each kind of shader work adds to the plain textured pass (measured before this).
+    void priceShaderWork(LimitPasses& l, LimitPasses& w) {
+        auto pass = [&](Program* p) {
+            Cost c;
+            time(&c.gpu, &c.work, [&] { drawQuad(p, picture_.get(), false); });
+            return c;
+        };
+        const Cost plain{l.texturedPass, w.texturedPass};
+        auto price = [&](Cost more, Cost base, double units, double LimitPasses::*field) {
+            l.*field = std::max(0.0, more.gpu - base.gpu) / units;
+            w.*field = std::max(0.0, more.work - base.work) / units;
+        };
+        price(pass(nineReads_.get()), plain, 8, &LimitPasses::textureRead);
+        price(pass(nineTexels_.get()), pass(oneTexel_.get()), 8, &LimitPasses::texelRead);
+        price(pass(dependentReads_.get()), plain, 8, &LimitPasses::dependentRead);
+        price(pass(arithmetic_.get()), plain, 4, &LimitPasses::arithmetic);
+        const Cost fourReads = pass(fourReads_.get());
+        const float bothWays = 0.0f, oneWay = 1.0f;
+        d_.setProgramFloats(branch_.get(), "side", &bothWays, 1);
+        price(pass(branch_.get()), fourReads, 1, &LimitPasses::branchBothWays);
+        d_.setProgramFloats(branch_.get(), "side", &oneWay, 1);
+        price(pass(branch_.get()), fourReads, 1, &LimitPasses::branchOneWay);
+    }
+
     struct Geometry {
         Ref<VertexBuffer> vertices;
         Ref<IndexBuffer> indices;
@@ -157,6 +274,8 @@ class Harness {
         Ref<Program> p;
         std::string errors;
         d_.createProgram({name, kVertex, fragment}, p.put(), &errors);
+        // A pass without its program would be skipped, and price its work at nothing.
+        if (!p) std::fprintf(stderr, "limits: %s does not compile:\n%s\n", name, errors.c_str());
         if (p) d_.setProgramSampler(p.get(), "tex0", 0);
         return p;
     }
@@ -275,21 +394,22 @@ class Harness {
         draw(screenQuad_);
     }
 
-    // GPU and CPU milliseconds of one run of `pass`: the medians over the repeats, after two to warm up.
+    // GPU and CPU milliseconds of one run of `pass`: the medians over the repeats (each a batch), after
+    // two to warm up.
     template <class Pass>
     void time(double* gpu, double* work, Pass pass) {
         std::vector<double> spans, works;
         for (int i = 0; i < kRepeats + 2; ++i) {
             const double cpu = processCpuMs();
             timer_->begin();
-            pass();
+            for (int b = 0; b < kBatch; ++b) pass();
             d_.present();
             timer_->end();
             uint64_t nanoseconds = 0;
             timer_->elapsed(&nanoseconds, true);
             if (i < 2) continue;
-            works.push_back(processCpuMs() - cpu);
-            spans.push_back(nanoseconds / 1e6);
+            works.push_back((processCpuMs() - cpu) / kBatch);
+            spans.push_back(nanoseconds / 1e6 / kBatch);
         }
         *gpu = median(spans);
         *work = median(works);
@@ -298,7 +418,8 @@ class Harness {
     Device& d_;
     uint32_t width_, height_;
     Ref<VertexDeclaration> declaration_;
-    Ref<Program> flat_, textured_, glyph_;
+    Ref<Program> flat_, textured_, glyph_, nineReads_, oneTexel_, nineTexels_, dependentReads_, arithmetic_,
+        fourReads_, branch_;
     Ref<GpuTimer> timer_;
     Geometry screenQuad_;
     Ref<Texture> target_, picture_, atlas_;
@@ -306,6 +427,23 @@ class Harness {
 };
 
 }  // namespace
+
+const LimitRow kLimitRows[] = {{"flat fill", &LimitPasses::flatFill},
+                               {"textured pass", &LimitPasses::texturedPass},
+                               {"textured pass as an 80 x 60 grid (9,600 triangles)", &LimitPasses::gridPass},
+                               {"blended pass", &LimitPasses::blendedPass},
+                               {"clear (colour, depth, stencil)", &LimitPasses::clear},
+                               {"copy (a resolve without samples)", &LimitPasses::copy},
+                               {"4x multisampled fill and resolve", &LimitPasses::multisampled},
+                               {"read-back (wall)", &LimitPasses::readBack},
+                               {"4,000 particle quads", &LimitPasses::particles},
+                               {"+ a texture read a pixel", &LimitPasses::textureRead},
+                               {"+ a whole-texel read a pixel", &LimitPasses::texelRead},
+                               {"+ a dependent texture read a pixel", &LimitPasses::dependentRead},
+                               {"+ 16 vec4 multiply-adds a pixel", &LimitPasses::arithmetic},
+                               {"+ a branch of 4 reads, both ways in a block", &LimitPasses::branchBothWays},
+                               {"+ a branch of 4 reads, one way (uniform)", &LimitPasses::branchOneWay}};
+const int kLimitRowCount = int(sizeof kLimitRows / sizeof kLimitRows[0]);
 
 Limits measureLimits(Device& device, uint32_t width, uint32_t height) {
     Harness harness(device, width, height);

@@ -22,7 +22,26 @@ struct LimitPasses {
     double multisampled = 0;  // a flat fill into 4x multisampled storage and its resolve
     double readBack = 0;      // the back buffer read into memory (wall time, waiting)
     double particles = 0;     // 4,000 quads of particleSide pixels, an atlas read (trilinear), blended
+
+    // What a shader's work adds to a full-screen textured pass, each the difference of two passes: one
+    // more bilinear read a pixel, one more whole texel, one more read whose place depends on the last one's
+    // texel, sixteen vec4 multiply-adds a pixel, and the side of a branch not wanted (four reads) when
+    // neighbouring pixels take different sides, and when a uniform sends the whole draw one way.
+    double textureRead = 0;
+    double texelRead = 0;  // one more whole-texel read (texelFetch)
+    double dependentRead = 0;
+    double arithmetic = 0;
+    double branchBothWays = 0;
+    double branchOneWay = 0;
 };
+
+// The passes with their names, in the order they are printed.
+struct LimitRow {
+    const char* name;
+    double LimitPasses::*field;
+};
+extern const LimitRow kLimitRows[];
+extern const int kLimitRowCount;
 
 struct Limits {
     uint32_t width = 0, height = 0;

@@ -64,8 +64,19 @@ void DrawCoverage::matrix(Program* program, const char* uniform, const float* ro
     std::memcpy(m.data(), rowMajor16, sizeof(float) * 16);
 }
 
-void DrawCoverage::texture(Texture* texture) {
-    if (texture) textured_ = true;
+void DrawCoverage::floats(Program* program, const char* uniform, const float* values, uint32_t count) {
+    if (!program || !uniform || !values) return;
+    if (std::strcmp(uniform, "radius") == 0 && count >= 1) inputs_[program].radius = values[0];
+    if (std::strcmp(uniform, "offset") == 0 && count >= 2)
+        std::memcpy(inputs_[program].offset, values, sizeof(float) * 2);
+}
+
+void DrawCoverage::texture(uint32_t unit, Texture* texture) {
+    if (!texture) return;
+    textured_ = true;
+    if (unit != 0) return;
+    textureWidth_ = texture->width();
+    textureHeight_ = texture->height();
 }
 
 void DrawCoverage::renderState(RenderState state, uint32_t value) {
@@ -104,7 +115,14 @@ void DrawCoverage::draw(uint32_t startIndex, uint32_t triangles) {
                              : !textured_   ? perScreen_.flatFill
                              : blending_    ? perScreen_.blendedPass
                                             : perScreen_.texturedPass;
-    cost_[stage_] += perScreen * screenShare(pixels) + perTriangle_ * drawn;
+    double reads = 0.0;
+    if (colourWrites_ && textured_) {
+        auto in = inputs_.find(program_);
+        const ShaderReads r = shaderReads(program_->name(), in == inputs_.end() ? ShaderInputs{} : in->second,
+                                          textureWidth_, textureHeight_);
+        reads = (r.filtered - 1.0) * perScreen_.textureRead + r.texels * perScreen_.texelRead;
+    }
+    cost_[stage_] += (perScreen + reads) * screenShare(pixels) + perTriangle_ * drawn;
 }
 
 double DrawCoverage::coveredPixels(const float* m, uint32_t startIndex, uint32_t triangles, uint32_t* drawn) {

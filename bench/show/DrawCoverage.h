@@ -2,7 +2,8 @@
 // cheapest pass of its kind (bench/limits) over the pixels it covers, and a draw's triangles at what each
 // small triangle adds (a full-screen grid against a full-screen quad). The draws' pixels come from their
 // triangles, transformed on the CPU by the matrix their program was given, culled and clipped as the
-// device would; a depth test is not taken into account (its pixels count whole).
+// device would; a depth test is not taken into account (its pixels count whole). A textured draw adds
+// what its shader reads beyond one texel (bench/show/ShaderReads.h) at the price of each read.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <map>
 
 #include "bench/limits/Limits.h"
+#include "bench/show/ShaderReads.h"
 #include "platform/device/Device.h"
 
 namespace bench {
@@ -27,7 +29,8 @@ class DrawCoverage {
     void renderTarget(platform::device::Surface* surface);
     void program(platform::device::Program* program);
     void matrix(platform::device::Program* program, const char* uniform, const float* rowMajor16);
-    void texture(platform::device::Texture* texture);
+    void floats(platform::device::Program* program, const char* uniform, const float* values, uint32_t count);
+    void texture(uint32_t unit, platform::device::Texture* texture);
     void renderState(platform::device::RenderState state, uint32_t value);
     void stream(platform::device::VertexBuffer* buffer, uint32_t offset, uint32_t stride);
     void indices(platform::device::IndexBuffer* buffer);
@@ -49,7 +52,9 @@ class DrawCoverage {
     double cost_[2] = {0.0, 0.0};
     platform::device::Program* program_ = nullptr;
     std::map<platform::device::Program*, std::array<float, 16>> matrices_;
-    bool textured_ = false;  // the program was given a texture since it was bound
+    std::map<platform::device::Program*, ShaderInputs> inputs_;
+    bool textured_ = false;                          // the program was given a texture since it was bound
+    uint32_t textureWidth_ = 1, textureHeight_ = 1;  // the first unit's
     bool blending_ = false;
     bool colourWrites_ = true;
     uint32_t cullMode_ = 3;

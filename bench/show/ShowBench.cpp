@@ -269,7 +269,8 @@ double particleCoverage(float flash, uint32_t width, uint32_t height) {
     const double grow = 1.0 + 0.5 * f, haloStrength = 0.35 + 0.45 * f;
     const math::Vector3 eye = math::camera.eye, target = math::camera.target;
     double forward[3] = {target.x - eye.x, target.y - eye.y, target.z - eye.z};
-    const double length = std::sqrt(forward[0] * forward[0] + forward[1] * forward[1] + forward[2] * forward[2]);
+    const double length =
+        std::sqrt(forward[0] * forward[0] + forward[1] * forward[1] + forward[2] * forward[2]);
     for (double& c : forward) c /= length > 0.0 ? length : 1.0;
     auto smoothstep = [](double e0, double e1, double x) {
         const double t = std::min(std::max((x - e0) / (e1 - e0), 0.0), 1.0);
@@ -285,8 +286,8 @@ double particleCoverage(float flash, uint32_t width, uint32_t height) {
         if (clip[3] < 1.0f) continue;  // behind the near plane
         const double depth =
             (v[0] - eye.x) * forward[0] + (v[1] - eye.y) * forward[1] + (v[2] - eye.z) * forward[2];
-        const double visibility = (1.0 - 0.8 * smoothstep(middle - 60.0, middle + 220.0, depth)) *
-                                  smoothstep(4.0, 30.0, depth);
+        const double visibility =
+            (1.0 - 0.8 * smoothstep(middle - 60.0, middle + 220.0, depth)) * smoothstep(4.0, 30.0, depth);
         if (visibility * 512.0 < 1.0) continue;
         const double reach = 1.0 - 1.0 / std::sqrt(std::max(512.0 * haloStrength * visibility, 1.0));
         const double kept = std::max(reach, 0.5);
@@ -573,20 +574,10 @@ int main(int argc, char** argv) {
     if (settings.limits) {
         std::printf("\nmachine limits (bench/limits), ms per pass at %ux%u:       GPU    CPU all threads\n",
                     settings.width, settings.height);
-        const struct {
-            const char* name;
-            double bench::LimitPasses::*field;
-        } limitRows[] = {{"flat fill", &bench::LimitPasses::flatFill},
-                         {"textured pass", &bench::LimitPasses::texturedPass},
-                     {"textured pass as an 80 x 60 grid (9,600 triangles)", &bench::LimitPasses::gridPass},
-                         {"blended pass", &bench::LimitPasses::blendedPass},
-                         {"clear (colour, depth, stencil)", &bench::LimitPasses::clear},
-                         {"copy (a resolve without samples)", &bench::LimitPasses::copy},
-                         {"4x multisampled fill and resolve", &bench::LimitPasses::multisampled},
-                         {"read-back (wall)", &bench::LimitPasses::readBack},
-                         {"4,000 particle quads", &bench::LimitPasses::particles}};
-        for (const auto& row : limitRows)
+        for (int i = 0; i < bench::kLimitRowCount; ++i) {
+            const bench::LimitRow& row = bench::kLimitRows[i];
             std::printf("  %-52s %7.2f %7.2f\n", row.name, limits.gpu.*row.field, limits.work.*row.field);
+        }
         std::printf("  (particle quads of %u pixels: %.2f CPU ms a screen covered)\n", limits.particleSide,
                     particleLimitPerScreen);
     }

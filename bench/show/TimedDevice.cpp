@@ -128,6 +128,7 @@ Result TimedDevice::setProgram(Program* program) {
 }
 Result TimedDevice::setProgramFloats(Program* program, const char* uniform, const float* values,
                                      uint32_t count) {
+    if (coverage_) coverage_->floats(program, uniform, values, count);
     return timed([&] { return inner_->setProgramFloats(program, uniform, values, count); });
 }
 Result TimedDevice::setProgramMatrix(Program* program, const char* uniform, const float* rowMajor16) {
@@ -138,7 +139,7 @@ Result TimedDevice::setProgramSampler(Program* program, const char* uniform, uin
     return timed([&] { return inner_->setProgramSampler(program, uniform, unit); });
 }
 Result TimedDevice::setTexture(uint32_t unit, Texture* texture) {
-    if (coverage_) coverage_->texture(texture);
+    if (coverage_) coverage_->texture(unit, texture);
     return timed([&] { return inner_->setTexture(unit, texture); });
 }
 Result TimedDevice::setSamplerState(uint32_t unit, const SamplerState& state) {
