@@ -185,16 +185,19 @@ class LiveModeTest : public posttest::PostFixture {
 };
 
 // The sheet is compiled at start; a rewrite takes effect in the next frame; a broken sheet keeps the keys
-// and is shown once, with its file and line, however often it is saved broken.
+// and is shown once, with its file and line, however often it is saved broken; a track taken out of the
+// sheet loses its keys.
 TEST_F(LiveModeTest, SheetRewrittenWhileThePlayingShowRunsChangesTracksAtTheNextFrame) {
     auto live = start();
     std::vector<float> fades;
-    run(*live, 6, [&](long frame) {
+    run(*live, 8, [&](long frame) {
         fades.push_back(tracks.fade->getValue(sync.rows.back()));
         if (frame == 1) write("show.sheet", "track 0_part\n    0 0\ntrack 0_fade\n    0 0.5\n");
         if (frame == 2 || frame == 3) write("show.sheet", "track 0_fade\n    0 zero\n");
+        if (frame == 5) write("show.sheet", "track 0_part\n    0 0\n");
     });
-    EXPECT_THAT(fades, ElementsAre(0.25f, 0.25f, 0.5f, 0.5f, 0.5f, 0.5f));
+    EXPECT_THAT(fades, ElementsAre(0.25f, 0.25f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f));
+    EXPECT_EQ(tracks.fade->keyCount(), 0u);
     EXPECT_THAT(shown(),
                 ElementsAre("Show Sheet|" + path("show.sheet") + ":2: 'zero' is not a finite number"));
     EXPECT_EQ(tracks.part->keyCount(), 1u);

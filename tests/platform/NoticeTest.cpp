@@ -54,6 +54,25 @@ TEST(Notice, StderrSinkSummarisesRepeatsAtMostOnceASecond) {
     std::free(text);
 }
 
+// A second is the summary's interval: a repeat exactly a second after the last line is summed up at once.
+TEST(Notice, StderrSinkSummarisesARepeatExactlyASecondLater) {
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    ASSERT_NE(out, nullptr);
+    auto now = std::chrono::steady_clock::time_point();
+    {
+        platform::StderrNoticeSink sink(out, [&now] { return now; });
+        sink.show("No Match", "color", platform::NoticeIcon::None);
+        now += std::chrono::seconds(1);
+        sink.show("No Match", "color", platform::NoticeIcon::None);
+        std::fflush(out);
+        EXPECT_EQ(std::string(text, size), "No Match: color\nNo Match: color (repeated 1 time)\n");
+    }
+    std::fclose(out);
+    std::free(text);
+}
+
 TEST(Notice, StderrSinkWritesOneLinePerNotice) {
     testing::internal::CaptureStderr();
     platform::StderrNoticeSink sink;
