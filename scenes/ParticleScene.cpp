@@ -1,6 +1,8 @@
 // The particle scene.
 #include "scenes/ParticleScene.h"
 
+#include <cmath>
+
 #include "math/Camera.h"
 #include "math/Procedural.h"
 #include "math/Scalar.h"
@@ -59,10 +61,19 @@ class NoiseCurve {
 
     float at(float x, float period) {
         const float d = x / period;
-        const int32_t k = static_cast<int32_t>(d);
-        const float f = d - static_cast<float>(k);
-        // The lattice index wraps as 32-bit integers do.
-        const uint32_t m = static_cast<uint32_t>(k) + seed_;
+        // The lattice index wraps as 32-bit integers do, for any finite d (casting one outside the int
+        // range would be undefined); past 2^24 a float has no fraction. A d that is not finite (a track
+        // value gone wrong) reads at index 0.
+        uint32_t k = 0;
+        float f = 0.0f;
+        if (std::fabs(d) < 2147483648.0f) {
+            const int32_t whole = static_cast<int32_t>(d);
+            k = static_cast<uint32_t>(whole);
+            f = d - static_cast<float>(whole);
+        } else if (std::isfinite(d)) {
+            k = static_cast<uint32_t>(static_cast<int64_t>(std::fmod(static_cast<double>(d), 4294967296.0)));
+        }
+        const uint32_t m = k + seed_;
         if (!known_ || m != m_) {
             for (uint32_t step = 0; step < 4; ++step)
                 hashes_[step] = math::integerNoise(static_cast<int32_t>(m + step - 1u));
