@@ -9,6 +9,8 @@
 #include "post/FilterGlobals.h"
 #include "post/RenderStates.h"
 #include "scenes/EffectDraw.h"
+#include "scenes/GradientLayer.h"
+#include "scenes/MeshDraws.h"
 #include "scenes/PointSprites.h"
 #include "scenes/PolarCamera.h"
 #include "scenes/SceneFrame.h"
@@ -33,24 +35,7 @@ void tumblingBox(const char* name, float yaw, float pitch, float roll) {
     post::SetCullAndDepth(CullNone, false);
     math::Matrix spin;
     math::composeTransformUniform(spin, 0, 0, 0, yaw, pitch, roll, 40.0f);
-    EffectDraw("brannik")
-        .matrix("matWorldViewProjection", worldViewProjection(meshPlacement("base2") * spin))
-        .texture("tex0", sceneTexture(name))
-        .vector("LightPosition", math::camera.eye)
-        .value("fade", 3.0f)
-        .draw(1, sceneMesh(name));
-}
-
-// A full-screen "grad2" layer over the band under the screen-size projection.
-void gradientLayer(uint32_t src, uint32_t dest, float inv, float fade) {
-    post::SetBlendMode(true, BlendOpAdd, src, dest);
-    post::SetCullAndDepth(CullNone, false);
-    EffectDraw("texture")
-        .matrix("matWorldViewProjection", screenOrtho())
-        .texture("tex0", sceneTexture("grad2"))
-        .value("inv", inv)
-        .value("fade", fade)
-        .draw(6, &post::OutputGrid);
+    DrawMeshTextured(sceneMesh(name), sceneTexture(name), meshPlacement("base2") * spin, 3.0f);
 }
 
 // One noise curve read at rising points: the four hashes around the last lattice index are kept, since
@@ -129,7 +114,7 @@ void ParticleScene(float time, float particleAlpha, float spin, float smile) {
         tumblingBox("base4", k - 0.6f * time, 0.2f * time, 1.2f * time + k);
         tumblingBox("base3", k - 0.6f * time, -0.2f * time - k, 0.7f * time);
 
-        gradientLayer(BlendOne, BlendInvDestColor, math::sin(time) * 0.5f + 0.5f - 1.0f, -1.0f);
+        gradientLayer(BlendOne, BlendInvDestColor, "grad2", math::sin(time) * 0.5f + 0.5f - 1.0f, -1.0f);
 
         post::SetBlendMode(true, BlendOpAdd, BlendSrcAlpha, BlendInvSrcAlpha);
         post::SetCullAndDepth(CullNone, false);
@@ -147,7 +132,7 @@ void ParticleScene(float time, float particleAlpha, float spin, float smile) {
         particles.drawWith(0, [] { SceneParticles.draw(); });
 
         // Strength "3_smile": 0 gives the layer zero "inv" and "fade".
-        gradientLayer(BlendSrcColor, BlendInvDestColor, smile, smile);
+        gradientLayer(BlendSrcColor, BlendInvDestColor, "grad2", smile, smile);
     }
     post::SceneTarget.end();
 }
