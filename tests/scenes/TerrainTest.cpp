@@ -44,9 +44,12 @@ float plainTerrainHeight(float offset, int r, int c) {
         return math::integerNoise(
             static_cast<int32_t>(10334u * (static_cast<uint32_t>(x) + 50u * static_cast<uint32_t>(y))));
     };
+    auto blend = [](float a, float b, float x) {
+        const float f = (1.0f - math::cos(x * 3.1415927f)) * 0.5f;
+        return a * (1.0f - f) + b * f;
+    };
     const float fx = xs - math::floor(xs), fy = ys - math::floor(ys);
-    return scenes::cosineInterpolate(scenes::cosineInterpolate(h(x0, y0), h(x1, y0), fx),
-                                     scenes::cosineInterpolate(h(x0, y1), h(x1, y1), fx), fy);
+    return blend(blend(h(x0, y0), h(x1, y0), fx), blend(h(x0, y1), h(x1, y1), fx), fy);
 }
 
 // Every sample, bit for bit, for row offsets on and between the lattice lines (every 25 rows); and a few
@@ -131,16 +134,17 @@ TEST_F(UpdateTerrainTest, OnlyTheFirstTwoThousandFiveHundredVerticesTakeHeights)
 }
 
 // Each face adds (p2 - p0) x (p1 - p0), unnormalised, to its three vertices: vertex 0 is shared by a large
-// and a small face and leans towards the large one. A face with an index past the five vertices is
-// skipped whole: the sixth vertex after them in memory is neither read nor written.
+// and a small face and leans towards the large one. A face with an index past the five vertices, in any
+// of its three places, is skipped whole: the sixth vertex after them in memory is neither read nor
+// written.
 TEST(RecomputeNormals, SumsTheFacesOfEachVertexWeightedByArea) {
     resources::MeshVertex vertices[6] = {};
     const math::Vector3 positions[5] = {{0, 0, 0}, {4, 0, 0}, {0, 4, 1}, {-1, 0, 0}, {0, 0, 1}};
     for (int i = 0; i < 5; ++i) vertices[i] = {positions[i], {9, 9, 9}, {0.5f, 0.5f}};
     const resources::MeshVertex beyond = {{0, 0, 7}, {9, 9, 9}, {0.5f, 0.5f}};
     vertices[5] = beyond;
-    const uint16_t indices[9] = {0, 1, 2, 0, 3, 4, 1, 5, 0};
-    scenes::RecomputeNormals(vertices, indices, 5, 9);
+    const uint16_t indices[15] = {0, 1, 2, 0, 3, 4, 5, 0, 1, 1, 5, 0, 0, 1, 5};
+    scenes::RecomputeNormals(vertices, indices, 5, 15);
     EXPECT_EQ(vertices[5].position, beyond.position);
     EXPECT_EQ(vertices[5].normal, beyond.normal);
 
