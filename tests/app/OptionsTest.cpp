@@ -46,6 +46,7 @@ TEST(Options, SettingsSkipTheDialogAndCaptureRendersHeadless) {
     EXPECT_TRUE(parse({"--capture", "-x.mp4", "--keep-partial"}).keepPartial);
     EXPECT_EQ(parse({"--capture", "./pipe:1.mkv"}).capturePath, "./pipe:1.mkv");
     EXPECT_EQ(parse({"--capture", "frames/", "--mode", "1281x721"}).width, 1281u);
+    EXPECT_EQ(parse({"--capture", "take.2/", "--mode", "1281x721"}).width, 1281u);  // a folder, dot or not
 
     // The edges of what is accepted: a mode 16384 wide and 16 high, a stretch from the very start.
     options = parse({"--mode", "16384x16", "--start", "0", "--end", "0.5"});

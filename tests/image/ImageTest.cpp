@@ -120,14 +120,17 @@ TEST_F(ImageFile, MissingEmptyAndCorruptFilesFailClearly) {
     EXPECT_EQ(loadImage("image_test_huge.bmp", &image, &error), ResultInvalidData);
     EXPECT_NE(error.find("larger than the data"), std::string::npos) << error;
 
-    // A real JPEG one pixel across and 20,000 along either side: past the limit of a side, refused.
+    // A real PNG and JPEG one pixel across and 20,000 along either side: past the limit of a side, refused.
     const std::vector<uint8_t> line(20000 * 4, 200);
     for (const auto& [width, height] : {std::pair{20000, 1}, std::pair{1, 20000}}) {
         SCOPED_TRACE(testing::Message() << width << " x " << height);
         ASSERT_TRUE(fixtures::writeJpg("image_test_long.jpg", width, height, line.data()));
-        EXPECT_EQ(loadImage("image_test_long.jpg", &image, &error), ResultInvalidData);
-        EXPECT_NE(error.find("16384 pixels a side"), std::string::npos) << error;
-        EXPECT_TRUE(image.rgba.empty());
+        ASSERT_EQ(writePng("image_test_long.png", width, height, line.data()), ResultOk);
+        for (const char* path : {"image_test_long.jpg", "image_test_long.png"}) {
+            EXPECT_EQ(loadImage(path, &image, &error), ResultInvalidData) << path;
+            EXPECT_NE(error.find("16384 pixels a side"), std::string::npos) << error;
+            EXPECT_TRUE(image.rgba.empty());
+        }
     }
 
     // A BMP of no rows decodes to nothing: no picture, not an image of height 0.
