@@ -317,6 +317,7 @@ TEST_F(LiveModeTest, SeeksMoveByBarsAndLandOnSectionRows) {
     const Case cases[] = {
         {100.25f, keyRight, 120.25f},    {100.25f, keyLeft, 80.25f},    {12.0f, keyLeft, 0.0f},
         {2280.0f, keyRight, 2280.0f},  // the next bar would end the show: no move
+        {2274.0f, keyRight, 2274.0f},  // it would land in the music's last tenth of a second: no move
         {1500.5f, keyHome, 0.0f},        {330.0f, keyPageDown, 480.0f}, {0.0f, keyPageDown, 320.0f},
         {2250.0f, keyPageDown, 2250.0f}, {400.0f, keyPageUp, 320.0f},   {330.0f, keyPageUp, 0.0f},
         {5.0f, keyPageUp, 0.0f},
