@@ -8,6 +8,8 @@
 #include "post/FilterGlobals.h"
 #include "post/RenderStates.h"
 #include "scenes/EffectDraw.h"
+#include "scenes/GradientLayer.h"
+#include "scenes/MeshDraws.h"
 #include "scenes/SceneFrame.h"
 #include "scenes/Terrain.h"
 
@@ -64,17 +66,6 @@ void portraitHills(const char* portrait, float time) {
         .draw(0, &post::BumpGrid, true);
 }
 
-void gradientLayer() {
-    post::SetBlendMode(true, BlendOpAdd, BlendOne, BlendDestColor);
-    post::SetCullAndDepth(CullNone, false);
-    EffectDraw("texture")
-        .matrix("matWorldViewProjection", screenOrtho())
-        .texture("tex0", sceneTexture("grad4"))
-        .value("inv", 0.0f)
-        .value("fade", -1.0f)
-        .draw(6, &post::OutputGrid);
-}
-
 // Added light (black leaves the picture as it is), turning slowly; culling and depth stay off.
 void googlySphere(resources::Mesh* googly, float time) {
     post::SetBlendMode(true, BlendOpAdd, BlendSrcColor, BlendOne);
@@ -113,7 +104,7 @@ void GooglyScene(float time) {
     math::camera.up = {0.0f, 1.0f, 0.0f};
     if (drawing) {
         portraitHills(portrait, time);
-        gradientLayer();
+        gradientLayer(BlendOne, BlendDestColor, "grad4", 0.0f, -1.0f);
     }
 
     math::camera.set(math::sin(time) * 200.0f, 0.0f, math::cos(time) * 200.0f, 0, 0, 0, 1.3659099f);

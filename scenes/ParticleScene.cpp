@@ -1,12 +1,16 @@
 // The particle scene.
 #include "scenes/ParticleScene.h"
 
+#include <cmath>
+
 #include "math/Camera.h"
 #include "math/Procedural.h"
 #include "math/Scalar.h"
 #include "post/FilterGlobals.h"
 #include "post/RenderStates.h"
 #include "scenes/EffectDraw.h"
+#include "scenes/GradientLayer.h"
+#include "scenes/MeshDraws.h"
 #include "scenes/PointSprites.h"
 #include "scenes/PolarCamera.h"
 #include "scenes/SceneFrame.h"
@@ -31,24 +35,7 @@ void tumblingBox(const char* name, float yaw, float pitch, float roll) {
     post::SetCullAndDepth(CullNone, false);
     math::Matrix spin;
     math::composeTransformUniform(spin, 0, 0, 0, yaw, pitch, roll, 40.0f);
-    EffectDraw("brannik")
-        .matrix("matWorldViewProjection", worldViewProjection(meshPlacement("base2") * spin))
-        .texture("tex0", sceneTexture(name))
-        .vector("LightPosition", math::camera.eye)
-        .value("fade", 3.0f)
-        .draw(1, sceneMesh(name));
-}
-
-// A full-screen "grad2" layer over the band under the screen-size projection.
-void gradientLayer(uint32_t src, uint32_t dest, float inv, float fade) {
-    post::SetBlendMode(true, BlendOpAdd, src, dest);
-    post::SetCullAndDepth(CullNone, false);
-    EffectDraw("texture")
-        .matrix("matWorldViewProjection", screenOrtho())
-        .texture("tex0", sceneTexture("grad2"))
-        .value("inv", inv)
-        .value("fade", fade)
-        .draw(6, &post::OutputGrid);
+    DrawMeshTextured(sceneMesh(name), sceneTexture(name), meshPlacement("base2") * spin, 3.0f);
 }
 
 // One noise curve read at rising points: the four hashes around the last lattice index are kept, since
@@ -59,10 +46,19 @@ class NoiseCurve {
 
     float at(float x, float period) {
         const float d = x / period;
-        const int32_t k = static_cast<int32_t>(d);
-        const float f = d - static_cast<float>(k);
-        // The lattice index wraps as 32-bit integers do.
-        const uint32_t m = static_cast<uint32_t>(k) + seed_;
+        // The lattice index wraps as 32-bit integers do, for any finite d (casting one outside the int
+        // range would be undefined); past 2^24 a float has no fraction. A d that is not finite (a track
+        // value gone wrong) reads at index 0.
+        uint32_t k = 0;
+        float f = 0.0f;
+        if (std::fabs(d) < 2147483648.0f) {
+            const int32_t whole = static_cast<int32_t>(d);
+            k = static_cast<uint32_t>(whole);
+            f = d - static_cast<float>(whole);
+        } else if (std::isfinite(d)) {
+            k = static_cast<uint32_t>(static_cast<int64_t>(std::fmod(static_cast<double>(d), 4294967296.0)));
+        }
+        const uint32_t m = k + seed_;
         if (!known_ || m != m_) {
             for (uint32_t step = 0; step < 4; ++step)
                 hashes_[step] = math::integerNoise(static_cast<int32_t>(m + step - 1u));
@@ -118,7 +114,7 @@ void ParticleScene(float time, float particleAlpha, float spin, float smile) {
         tumblingBox("base4", k - 0.6f * time, 0.2f * time, 1.2f * time + k);
         tumblingBox("base3", k - 0.6f * time, -0.2f * time - k, 0.7f * time);
 
-        gradientLayer(BlendOne, BlendInvDestColor, math::sin(time) * 0.5f + 0.5f - 1.0f, -1.0f);
+        gradientLayer(BlendOne, BlendInvDestColor, "grad2", math::sin(time) * 0.5f + 0.5f - 1.0f, -1.0f);
 
         post::SetBlendMode(true, BlendOpAdd, BlendSrcAlpha, BlendInvSrcAlpha);
         post::SetCullAndDepth(CullNone, false);
@@ -136,7 +132,7 @@ void ParticleScene(float time, float particleAlpha, float spin, float smile) {
         particles.drawWith(0, [] { SceneParticles.draw(); });
 
         // Strength "3_smile": 0 gives the layer zero "inv" and "fade".
-        gradientLayer(BlendSrcColor, BlendInvDestColor, smile, smile);
+        gradientLayer(BlendSrcColor, BlendInvDestColor, "grad2", smile, smile);
     }
     post::SceneTarget.end();
 }

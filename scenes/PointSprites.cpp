@@ -62,11 +62,18 @@ void PointSprites::init(uint32_t count) {
                                      uint16_t(base + 2), uint16_t(base + 1)};
         std::memcpy(&indices[size_t(i) * 6], pattern, sizeof pattern);
     }
+    // Without its indices the buffer would draw whatever it holds: a failed lock fails like a creation.
     void* locked = nullptr;
-    if (succeeded(indexBuffer->lock(0, 0, &locked, 0)) && locked) {
-        std::memcpy(locked, indices.data(), indices.size() * sizeof(uint16_t));
-        indexBuffer->unlock();
+    result = indexBuffer->lock(0, 0, &locked, 0);
+    if (failed(result) || !locked) {
+        releaseAndClear(indexBuffer);
+        gfx::reportResult(failed(result) ? result : ResultInvalidCall, "Lock IndexBuffer",
+                          "PointSprites Init");
+        fail();
+        return;
     }
+    std::memcpy(locked, indices.data(), indices.size() * sizeof(uint16_t));
+    indexBuffer->unlock();
 
     particles.assign(count, Particle{});
     const math::Vector2 corners[4] = {{0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {-0.5f, -0.5f}};

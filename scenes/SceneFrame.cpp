@@ -32,17 +32,6 @@ math::Matrix worldViewProjection(const math::Matrix& world) {
     return world * cameraViewProjection();
 }
 
-void drawDiffuse(resources::Mesh* mesh, const float colour[4], const math::Matrix& world,
-                 const math::Matrix& rotation, bool upload) {
-    EffectDraw("colordiffuse")
-        .floats("color", colour, 4)
-        .matrix("matWorldViewProjection", worldViewProjection(world))
-        .matrix("matWorld", world)
-        .matrix("matRotation", rotation)
-        .vector("LightPosition", math::camera.eye)
-        .draw(0, mesh, upload);
-}
-
 math::Matrix ortho(float width, float height) {
     math::Matrix out;
     return math::orthoProjection(out, width, height);

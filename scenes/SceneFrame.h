@@ -23,11 +23,6 @@ math::Matrix meshPlacement(const char* mesh);
 math::Matrix worldViewProjection(const math::Matrix& world);
 math::Matrix cameraViewProjection();
 
-// A mesh in one colour through "colordiffuse", lit from the camera's eye with its normals turned by
-// `rotation`; `upload` sends the mesh's working vertices first.
-void drawDiffuse(resources::Mesh* mesh, const float colour[4], const math::Matrix& world,
-                 const math::Matrix& rotation, bool upload);
-
 // The screen-space projection of a width x height screen, and of the chosen screen size.
 math::Matrix ortho(float width, float height);
 math::Matrix screenOrtho();

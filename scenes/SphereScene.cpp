@@ -6,6 +6,7 @@
 #include "post/FilterGlobals.h"
 #include "post/RenderStates.h"
 #include "scenes/EffectDraw.h"
+#include "scenes/MeshDraws.h"
 #include "scenes/PolarCamera.h"
 #include "scenes/SceneFrame.h"
 

@@ -2,10 +2,8 @@
 #include "scenes/StencilCarve.h"
 
 #include "gfx/DeviceGlobals.h"
-#include "math/Camera.h"
 #include "post/RenderStates.h"
-#include "scenes/EffectDraw.h"
-#include "scenes/SceneFrame.h"
+#include "scenes/MeshDraws.h"
 
 namespace scenes {
 
@@ -13,29 +11,11 @@ using namespace platform::device;
 
 namespace {
 
-math::Matrix scaledWorldViewProjection(float scale) {
-    math::Matrix world;
-    return worldViewProjection(math::scaling(world, scale, scale, scale));
-}
-
 void state(RenderState which, uint32_t value) {
     if (gfx::device) gfx::device->setRenderState(which, value);
 }
 
 }  // namespace
-
-void DrawMeshPlain(resources::Mesh* mesh, float scale) {
-    EffectDraw("brannik").matrix("matWorldViewProjection", scaledWorldViewProjection(scale)).draw(0, mesh);
-}
-
-void DrawMeshTextured(resources::Mesh* mesh, Texture* texture, float scale, float fade) {
-    EffectDraw("brannik")
-        .matrix("matWorldViewProjection", scaledWorldViewProjection(scale))
-        .texture("tex0", texture)
-        .vector("LightPosition", math::camera.eye)
-        .value("fade", fade)
-        .draw(1, mesh);
-}
 
 void StencilCarve(resources::Mesh* meshA, Texture* textureA, float scaleA, resources::Mesh* meshB,
                   Texture* textureB, float scaleB, float fade) {

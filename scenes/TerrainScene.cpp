@@ -7,6 +7,7 @@
 #include "post/FilterGlobals.h"
 #include "post/RenderStates.h"
 #include "scenes/EffectDraw.h"
+#include "scenes/MeshDraws.h"
 #include "scenes/SceneFrame.h"
 #include "scenes/Terrain.h"
 #include "scenes/WaveScene.h"
@@ -36,12 +37,7 @@ void TerrainScene(float time, float amplitude) {
         // The placement comes from "base2", the geometry from "base4".
         math::Matrix spin;
         math::composeTransformUniform(spin, 0, 0, 0, time * 0.6f, time * 1.2f, time * 0.9f, 40.0f);
-        EffectDraw("brannik")
-            .matrix("matWorldViewProjection", worldViewProjection(meshPlacement("base2") * spin))
-            .texture("tex0", sceneTexture("base4"))
-            .vector("LightPosition", math::camera.eye)
-            .value("fade", 3.0f)
-            .draw(1, sceneMesh("base4"));
+        DrawMeshTextured(sceneMesh("base4"), sceneTexture("base4"), meshPlacement("base2") * spin, 3.0f);
 
         // 1400 units high whatever the screen: a band across the middle.
         post::SetBlendMode(true, BlendOpAdd, BlendSrcAlpha, BlendInvDestColor);

@@ -496,15 +496,21 @@ TEST_F(FrameLoopTest, FlashAndFadeAreClamped) {
     }
 }
 
-// Without the overlay's textures each name is reported, "tex0" is emptied and the frame still ends.
+// Without the overlay's textures each name is reported, "tex0" is emptied, no layer draws (the texture
+// bound last would show instead) and the frame still ends.
 TEST_F(FrameLoopTest, MissingOverlayTexturesAreReported) {
     loadOverlayResources(true, false);
+    log().clear();
+    frame();
+    const size_t filterDraws = log().entriesOf("drawIndexedPrimitive").size();
+
     sync.set("0_gradient", 2.0f);
     log().clear();
     frame();
     EXPECT_THAT(shown(), ElementsAreArray({"No Match|grad2", "No Match|bluefilter"}));
     Lines textures = log().entriesOf("Effect::setTexture");
     EXPECT_EQ(std::count(textures.begin(), textures.end(), "Effect::setTexture tex0 null"), 2);
+    EXPECT_EQ(log().entriesOf("drawIndexedPrimitive").size(), filterDraws);
     EXPECT_EQ(log().calls().back(), "endScene");
     EXPECT_FALSE(device()->inScene());
 }

@@ -187,16 +187,19 @@ class LiveModeTest : public posttest::PostFixture {
 };
 
 // The sheet is compiled at start; a rewrite takes effect in the next frame; a broken sheet keeps the keys
-// and is shown once, with its file and line, however often it is saved broken.
+// and is shown once, with its file and line, however often it is saved broken; a track taken out of the
+// sheet loses its keys.
 TEST_F(LiveModeTest, SheetRewrittenWhileThePlayingShowRunsChangesTracksAtTheNextFrame) {
     auto live = start();
     std::vector<float> fades;
-    run(*live, 6, [&](long frame) {
+    run(*live, 8, [&](long frame) {
         fades.push_back(tracks.fade->getValue(sync.rows.back()));
         if (frame == 1) write("show.sheet", "track 0_part\n    0 0\ntrack 0_fade\n    0 0.5\n");
         if (frame == 2 || frame == 3) write("show.sheet", "track 0_fade\n    0 zero\n");
+        if (frame == 5) write("show.sheet", "track 0_part\n    0 0\n");
     });
-    EXPECT_THAT(fades, ElementsAre(0.25f, 0.25f, 0.5f, 0.5f, 0.5f, 0.5f));
+    EXPECT_THAT(fades, ElementsAre(0.25f, 0.25f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f));
+    EXPECT_EQ(tracks.fade->keyCount(), 0u);
     EXPECT_THAT(shown(),
                 ElementsAre("Show Sheet|" + path("show.sheet") + ":2: 'zero' is not a finite number"));
     EXPECT_EQ(tracks.part->keyCount(), 1u);
@@ -346,6 +349,7 @@ TEST_F(LiveModeTest, SeeksMoveByBarsAndLandOnSectionRows) {
     const Case cases[] = {
         {100.25f, keyRight, 120.25f},    {100.25f, keyLeft, 80.25f},    {12.0f, keyLeft, 0.0f},
         {2280.0f, keyRight, 2280.0f},  // the next bar would end the show: no move
+        {2274.0f, keyRight, 2274.0f},  // it would land in the music's last tenth of a second: no move
         {1500.5f, keyHome, 0.0f},        {330.0f, keyPageDown, 480.0f}, {0.0f, keyPageDown, 320.0f},
         {2250.0f, keyPageDown, 2250.0f}, {400.0f, keyPageUp, 320.0f},   {330.0f, keyPageUp, 0.0f},
         {5.0f, keyPageUp, 0.0f},

@@ -46,6 +46,13 @@ TEST(Options, SettingsSkipTheDialogAndCaptureRendersHeadless) {
     EXPECT_TRUE(parse({"--capture", "-x.mp4", "--keep-partial"}).keepPartial);
     EXPECT_EQ(parse({"--capture", "./pipe:1.mkv"}).capturePath, "./pipe:1.mkv");
     EXPECT_EQ(parse({"--capture", "frames/", "--mode", "1281x721"}).width, 1281u);
+    EXPECT_EQ(parse({"--capture", "take.2/", "--mode", "1281x721"}).width, 1281u);  // a folder, dot or not
+
+    // The edges of what is accepted: a mode 16384 wide and 16 high, a stretch from the very start.
+    options = parse({"--mode", "16384x16", "--start", "0", "--end", "0.5"});
+    EXPECT_EQ(options.width, 16384u);
+    EXPECT_EQ(options.height, 16u);
+    EXPECT_EQ(options.startSeconds, 0.0);
 }
 
 // The live mode keeps the dialog unless settings skip it; its sheet is named from the starting folder,
@@ -70,6 +77,8 @@ TEST(Options, BadValuesAreRefusedWithASentenceNamingThem) {
         {{"--mode", "1280"}, "bad --mode '1280'"},
         {{"--mode", "0x720"}, "bad --mode '0x720'"},
         {{"--mode", "1280x720@"}, "bad --mode '1280x720@'"},
+        {{"--mode", "16385x720"}, "bad --mode '16385x720'"},
+        {{"--mode", "1280x16385"}, "bad --mode '1280x16385'"},
         {{"--multisample", "3"}, "bad --multisample '3'"},
         {{"--multisample", "-2"}, "bad --multisample '-2'"},
         {{"--aspect", "21:9"}, "bad --aspect '21:9'"},

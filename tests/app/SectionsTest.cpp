@@ -45,6 +45,9 @@ TEST(Sections, BadTablesAreRefusedNamingTheFile) {
         {"| section | bars | bar | beat | row |\n|---|---|---|---|---|\n| intro | 4 | 0 | 0 | 0 |\n"
          "| drop | 4 | 4 | 16 | 80 |\n| build | 4 | 8 | 8 | 40 |\n",
          ":5: section 'build' at row 40 does not come after row 80"},
+        {"| section | bars | bar | beat | row |\n|---|---|---|---|---|\n| intro | 4 | 0 | 0 | 0 |\n"
+         "| drop | 4 | 0 | 0 | 0 |\n",
+         ":4: section 'drop' at row 0 does not come after row 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -30,6 +30,9 @@ TEST(Selection, TruncatesTowardZeroAndUnrepresentableValuesSelectTheDefault) {
         {3e9f, 0},
         {-3e9f, 0},
         {-2147483648.0f, -2147483647 - 1},
+        {2147483520.0f, 2147483520},  // the largest float below 2^31
+        {2147483648.0f, 0},
+        {-2147483904.0f, 0},  // the first float below INT_MIN
         {std::nanf(""), 0},
         {std::numeric_limits<float>::infinity(), 0},
     };

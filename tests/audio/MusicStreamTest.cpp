@@ -146,6 +146,9 @@ TEST_F(MusicStream, SeekMovesThePositionAndRefusesPastTheEnd) {
     EXPECT_EQ(s.position(), 11025u * 4);
     EXPECT_FALSE(s.setPosition(s.length() + 4));
     EXPECT_EQ(s.position(), 11025u * 4);
+    ASSERT_TRUE(s.setPosition(s.length()));  // the end itself is a place to be
+    EXPECT_EQ(s.position(), s.length());
+    ASSERT_TRUE(s.setPosition(s.secondsToBytes(0.25f)));
 
     ASSERT_TRUE(s.play(false));
     EXPECT_EQ(s.state(), audio::Playing);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/device/recording/RecordingAdapter.h"
@@ -118,6 +119,19 @@ TEST_F(ImageFile, MissingEmptyAndCorruptFilesFailClearly) {
     writeBytes("image_test_huge.bmp", bmp, bmp.size());
     EXPECT_EQ(loadImage("image_test_huge.bmp", &image, &error), ResultInvalidData);
     EXPECT_NE(error.find("larger than the data"), std::string::npos) << error;
+
+    // A real PNG and JPEG one pixel across and 20,000 along either side: past the limit of a side, refused.
+    const std::vector<uint8_t> line(20000 * 4, 200);
+    for (const auto& [width, height] : {std::pair{20000, 1}, std::pair{1, 20000}}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        ASSERT_TRUE(fixtures::writeJpg("image_test_long.jpg", width, height, line.data()));
+        ASSERT_EQ(writePng("image_test_long.png", width, height, line.data()), ResultOk);
+        for (const char* path : {"image_test_long.jpg", "image_test_long.png"}) {
+            EXPECT_EQ(loadImage(path, &image, &error), ResultInvalidData) << path;
+            EXPECT_NE(error.find("16384 pixels a side"), std::string::npos) << error;
+            EXPECT_TRUE(image.rgba.empty());
+        }
+    }
 
     // A BMP of no rows decodes to nothing: no picture, not an image of height 0.
     std::vector<uint8_t> flat = readBytes("image_test.bmp");

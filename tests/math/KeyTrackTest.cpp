@@ -26,6 +26,7 @@ TEST(VectorKeyTrack, SamplesKeysTenPerSecond) {
     const VectorKeyTrack one{{{1, 2, 3}}};
     const VectorKeyTrack two{{{0, 0, 0}, {10, 20, -40}}};
     const VectorKeyTrack five{{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {5, 7, 9}}};
+    const VectorKeyTrack six{{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {5, 7, 9}, {6, 6, 6}}};
     const struct {
         const VectorKeyTrack& track;
         float time;
@@ -42,6 +43,7 @@ TEST(VectorKeyTrack, SamplesKeysTenPerSecond) {
         {two, 0.1f, {10, 20, -40}},  // at the last key
         {two, 7.0f, {10, 20, -40}},
         {five, 0.375f, {4.5f, 5.25f, 6.75f}},  // three quarters from key 3 to key 4
+        {six, 0.5f, {6, 6, 6}},  // exactly on the last key: nothing after it is read (the sanitizer checks)
         // Beyond any 32-bit key index, infinite and undefined times: never a read outside the keys.
         {five, 1e9f, {5, 7, 9}},
         {five, 429496736.0f, {5, 7, 9}},

@@ -74,6 +74,7 @@ TEST(ScoreParser, MalformedScoresNameFileAndLine) {
     } cases[] = {
         {"tempo fast\n", "bad.score:1: 'fast' is not a number"},
         {"tempo 0\n", "bad.score:1: tempo must lie between"},
+        {"tempo 401\n", "bad.score:1: tempo must lie between"},
         {"instrument k drum\n", "bad.score:1: unknown instrument kind 'drum'"},
         {"instrument k kick gain\n", "bad.score:1: expected key=value, got 'gain'"},
         {"instrument k kick loud=2\n", "bad.score:1: unknown instrument setting 'loud'"},
@@ -93,6 +94,7 @@ TEST(ScoreParser, MalformedScoresNameFileAndLine) {
         {"", "bad.score: the score has no sections"},
         {"tempo 150\nsection a 8\nsection b 90000\n",
          "bad.score:3: the score lasts 2400 minutes; at most 30"},
+        {"tempo 150\nsection a 1163\n", "bad.score:2: the score lasts 31 minutes; at most 30"},
         {"reverb room=2\n", "bad.score:1: 'room=2' is not a reverb setting"},
     };
     for (const Case& c : cases) {

@@ -57,6 +57,15 @@ TEST_F(FileTest, InputsAreReadWholeAndRemembered) {
     EXPECT_TRUE(file::sameFile(path("a.fx"), path("b.fx")));
     EXPECT_FALSE(file::sameFile(path("a.fx"), path("other")));
 
+    // A file exactly at its kind's cap is read whole; a byte more and it is refused.
+    const file::InputKind tenBytes{"a test file", 10};
+    std::ofstream(path("ten")) << "0123456789";
+    result = file::readInputText(path("ten"), tenBytes, &text);
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(text, "0123456789");
+    std::ofstream(path("eleven")) << "0123456789A";
+    EXPECT_EQ(file::readInputText(path("eleven"), tenBytes, &text).status, file::InputStatus::Refused);
+
     std::vector<uint8_t> bytes;
     result = file::readInput(path("missing"), file::kTrackFile, &bytes);
     EXPECT_EQ(result.status, file::InputStatus::CannotOpen);
@@ -98,6 +107,18 @@ TEST_F(FileTest, WholeFileWritesReplaceOnlyWhenComplete) {
     ASSERT_TRUE(file::writeWholeFile(path("link.png"), "newer", 5, &error)) << error;
     EXPECT_TRUE(fs::is_symlink(path("link.png")));
     EXPECT_EQ(contents(path("real.png")), "newer");
+
+    // A new file gets the permissions the umask leaves, as any program's new file does.
+    for (mode_t mask : {mode_t(022), mode_t(027)}) {
+        const mode_t previous = umask(mask);
+        const bool written = file::writeWholeFile(path("mode.png"), "m", 1, &error);
+        umask(previous);
+        ASSERT_TRUE(written) << error;
+        struct stat info;
+        ASSERT_EQ(stat(path("mode.png").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+        fs::remove(path("mode.png"));
+    }
 
     // A full device fails with the reason; a temporary file is never left behind.
     fs::create_symlink("/dev/full", path("full.png"));

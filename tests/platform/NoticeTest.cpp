@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -27,16 +29,32 @@ TEST(Notice, RecorderCapturesInOrderAndRestoresPreviousSink) {
     EXPECT_EQ(&platform::noticeSink(), before);
 }
 
-// A notice raised in every frame (6,700 a second headless) gives its line once, then at most one summary
-// line a second, and a last one at flush; other notices keep their own lines meanwhile.
-TEST(Notice, StderrSinkSummarisesRepeatsAtMostOnceASecond) {
+using Clock = std::chrono::steady_clock;
+
+// What a sink on a clock of the test's own writes while `script` runs and when it is destroyed.
+std::string written(const std::function<void(platform::StderrNoticeSink&, Clock::time_point&)>& script) {
     char* text = nullptr;
     size_t size = 0;
     std::FILE* out = open_memstream(&text, &size);
-    ASSERT_NE(out, nullptr);
-    auto now = std::chrono::steady_clock::time_point();
+    if (!out) {
+        ADD_FAILURE() << "open_memstream failed";
+        return "";
+    }
+    Clock::time_point now;
     {
         platform::StderrNoticeSink sink(out, [&now] { return now; });
+        script(sink, now);
+    }
+    std::fclose(out);
+    std::string lines(text, size);
+    std::free(text);
+    return lines;
+}
+
+// A notice raised in every frame (6,700 a second headless) gives its line once, then at most one summary
+// line a second, and a last one at flush; other notices keep their own lines meanwhile.
+TEST(Notice, StderrSinkSummarisesRepeatsAtMostOnceASecond) {
+    const std::string lines = written([](platform::StderrNoticeSink& sink, Clock::time_point& now) {
         for (int frame = 0; frame < 6700; ++frame) {
             now += std::chrono::microseconds(150);  // 6,700 frames: 1.005 seconds
             sink.show("No Match", "color", platform::NoticeIcon::None);
@@ -46,12 +64,22 @@ TEST(Notice, StderrSinkSummarisesRepeatsAtMostOnceASecond) {
         sink.flush();
         sink.flush();  // nothing new: no line
         sink.show("No Match", "color", platform::NoticeIcon::None);
-    }  // the destructor flushes the last one
-    std::fclose(out);
-    EXPECT_EQ(std::string(text, size),
+    });  // the destructor flushes the last one
+    EXPECT_EQ(lines,
               "No Match: color\nEffect: other\nNo Match: color (repeated 6667 times)\n"
               "No Match: color (repeated 33 times)\nNo Match: color (repeated 1 time)\n");
-    std::free(text);
+}
+
+// A second is the summary's interval: a repeat exactly a second after the last line is summed up at once,
+// before the next notice.
+TEST(Notice, StderrSinkSummarisesARepeatExactlyASecondLater) {
+    const std::string lines = written([](platform::StderrNoticeSink& sink, Clock::time_point& now) {
+        sink.show("No Match", "color", platform::NoticeIcon::None);
+        now += std::chrono::seconds(1);
+        sink.show("No Match", "color", platform::NoticeIcon::None);
+        sink.show("Effect", "other", platform::NoticeIcon::None);
+    });
+    EXPECT_EQ(lines, "No Match: color\nNo Match: color (repeated 1 time)\nEffect: other\n");
 }
 
 TEST(Notice, StderrSinkWritesOneLinePerNotice) {

@@ -80,6 +80,10 @@ TEST_F(MeshTest, DrawAndUpdateAndDraw) {
     float z;
     std::memcpy(&z, RecordingDevice::bufferBytes(mesh.vertexBuffer).data() + 2 * 32 + 8, 4);
     EXPECT_EQ(z, 5.0f);
+
+    // A working copy cut short is not uploaded (it would be read past its end); the mesh still draws.
+    mesh.workingVertices.resize(2);
+    EXPECT_EQ(drawEntries(mesh, true), kTriangleDraw);
 }
 
 TEST_F(MeshTest, KeyTracksGiveTheWorldMatrix) {

@@ -94,24 +94,31 @@ class LoadAssetsTest : public ResourceFixture {
     SceneDataFolder files;
 };
 
-// The grids span their width and height from their origin; the particles come after them, the mesh, texture
-// and effect files after the particles.
+// The grids span their width and height from their origin, a row of `columns` vertices at a time; the
+// particles come after them, the mesh, texture and effect files after the particles.
 TEST_F(LoadAssetsTest, MakesTheGridsAndParticlesFirst) {
     ScopedWorkingFolder folder(files.path());
     scenes::LoadAssets();
     struct Case {
         const char* name;
         post::ScreenGrid* grid;
-        uint32_t vertices;
+        uint32_t columns, rows;
         float left, bottom, right, top;
     };
-    const Case cases[] = {{"WaveGrid", &post::WaveGrid, 80 * 60, -400, -225, 400, 225},
-                          {"BumpGrid", &post::BumpGrid, 50 * 50, -25, -25, 25, 25},
-                          {"BackdropGrid", &post::BackdropGrid, 2 * 2, -400, -225, 400, 225}};
+    const Case cases[] = {{"WaveGrid", &post::WaveGrid, 80, 60, -400, -225, 400, 225},
+                          {"BumpGrid", &post::BumpGrid, 50, 50, -25, -25, 25, 25},
+                          {"BackdropGrid", &post::BackdropGrid, 2, 2, -400, -225, 400, 225}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(c.grid->drawable());
-        ASSERT_EQ(c.grid->vertexCount, c.vertices);
+        ASSERT_EQ(c.grid->vertexCount, c.columns * c.rows);
+        // The first row ends at the right edge; the next begins at the left, one row up.
+        const math::Vector3 rowEnd = c.grid->workingVertices[c.columns - 1].position;
+        const math::Vector3 nextRow = c.grid->workingVertices[c.columns].position;
+        EXPECT_NEAR(rowEnd.x, c.right, 1e-3);
+        EXPECT_NEAR(rowEnd.y, c.bottom, 1e-3);
+        EXPECT_NEAR(nextRow.x, c.left, 1e-3);
+        EXPECT_NEAR(nextRow.y, c.bottom + (c.top - c.bottom) / float(c.rows - 1), 1e-3);
         auto [minX, maxX] =
             std::minmax_element(c.grid->workingVertices.begin(), c.grid->workingVertices.end(),
                                 [](auto& a, auto& b) { return a.position.x < b.position.x; });

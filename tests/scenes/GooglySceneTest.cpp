@@ -146,12 +146,16 @@ TEST(WobbleMesh, MovesEachVertexAlongItsLineThroughTheOrigin) {
     EXPECT_EQ(mesh.workingVertices[1].position, math::Vector3(0, 0, 0));
 }
 
-// A mesh without both vertex copies is left alone.
+// A mesh without both vertex copies whole is left alone: no copy, only a working copy, and a full base
+// copy with a short working one.
 TEST(WobbleMesh, MeshWithoutCopiesIsLeftAlone) {
     resources::Mesh mesh;
     mesh.vertexCount = 3;
     scenes::WobbleMesh(mesh, 1.0f);
     mesh.workingVertices = {{{1, 2, 3}, {}, {}}};
+    scenes::WobbleMesh(mesh, 1.0f);
+    EXPECT_EQ(mesh.workingVertices[0].position, math::Vector3(1, 2, 3));
+    mesh.baseVertices.assign(3, {{10, 0, 0}, {}, {}});
     scenes::WobbleMesh(mesh, 1.0f);
     EXPECT_EQ(mesh.workingVertices[0].position, math::Vector3(1, 2, 3));
 }

@@ -144,7 +144,8 @@ TEST(PlaceParticles, EveryParticleLiesExactlyOnBothCurves) {
 }
 
 // On a lattice point (x a whole multiple of the period) the noise is the hash of the lattice index plus
-// the seed; between points it is the cubic through the hashes around it.
+// the seed; between points it is the cubic through the hashes around it. Indices past the int range wrap
+// as 32-bit integers do; a value that is not finite reads at index 0.
 TEST(SmoothNoise1D, HashOnLatticePointsCubicBetween) {
     struct Case {
         float x, period;
@@ -156,7 +157,12 @@ TEST(SmoothNoise1D, HashOnLatticePointsCubicBetween) {
                           {6, 2, 1, 4, 0},
                           {25, 5, -7, -2, 0},
                           {5, 2, 0, 2, 0.5},
-                          {20.1f, 10.1f, 1, 2, 20.1 / 10.1 - 1}};
+                          {20.1f, 10.1f, 1, 2, 20.1 / 10.1 - 1},
+                          {10737421312.0f, 1, 5, 2147486720 + 5, 0},  // 2^33 + 2^31 + 3072
+                          {-8589937664.0f, 1, 0, -3072, 0},           // -(2^33 + 3072)
+                          {INFINITY, 10.1f, 43, 43, 0},
+                          {-INFINITY, 2, 1, 1, 0},
+                          {NAN, 2, -7, -7, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " " << c.period << " " << c.seed);
         const float value = scenes::smoothNoise1D(c.x, c.period, c.seed);

@@ -114,8 +114,8 @@ TEST_F(PointSpritesTest, DrawIsOneIndexedCallForAllParticles) {
     EXPECT_EQ(device().drawCount(), 1u);
 }
 
-// Each failed creation is shown and leaves what was made before it, no particles and a count of 0; fill
-// and draw then do nothing.
+// Each failed creation, and a failed lock of the index buffer, is shown and leaves what was made before
+// it, no particles and a count of 0; fill and draw then do nothing.
 TEST_F(PointSpritesTest, FailedCreationLeavesNoParticles) {
     struct Case {
         const char* call;
@@ -130,6 +130,8 @@ TEST_F(PointSpritesTest, FailedCreationLeavesNoParticles) {
          "VertexDecl|InvalidCall With PointSprites Init", true, false},
         {"createIndexBuffer", platform::device::ResultOutOfMemory,
          "CreateIndexBuffer|OutOfMemory With PointSprites Init", true, true},
+        {"lock", platform::device::ResultInvalidCall, "Lock IndexBuffer|InvalidCall With PointSprites Init",
+         true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
+#include "math/Procedural.h"
+#include "math/Scalar.h"
 #include "post/ScreenGrid.h"
+#include "tests/math/FloatBits.h"
 #include "tests/resources/ResourceFixture.h"
 #include "tests/scenes/NoiseReference.h"
 
@@ -28,19 +32,40 @@ TEST(CosineInterpolate, RunsFromAToBAlongHalfACosine) {
     EXPECT_NEAR(scenes::cosineInterpolate(2, 6, 1), 6.0, 1e-6);
 }
 
-// Rows and columns on and between the lattice lines (every 25), with and without a row offset.
-TEST(TerrainHeights, MatchesTheLatticeNoiseWorkedOutAgain) {
-    struct Case {
-        float offset;
-        int row, column;
+// The height of row r, column c worked out sample by sample in single precision, as the field is
+// defined: the field must give these bits exactly, however it shares work between samples.
+float plainTerrainHeight(float offset, int r, int c) {
+    const float s = 0.04f;
+    const float xs = static_cast<float>(c) * s;
+    const float ys = (static_cast<float>(r) + offset) * s;
+    const int32_t x0 = static_cast<int32_t>(xs), x1 = static_cast<int32_t>(xs + 1.0f);
+    const int32_t y0 = static_cast<int32_t>(ys), y1 = static_cast<int32_t>(ys + 1.0f);
+    auto h = [](int32_t x, int32_t y) {
+        return math::integerNoise(
+            static_cast<int32_t>(10334u * (static_cast<uint32_t>(x) + 50u * static_cast<uint32_t>(y))));
     };
-    const Case cases[] = {{0, 0, 0},  {0, 12, 30}, {0, 25, 25},    {0, 49, 49},
-                          {20, 0, 0}, {40, 3, 7},  {7.5f, 31, 18}, {123.25f, 44, 2}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.offset << " " << c.row << " " << c.column);
-        scenes::TerrainHeights(c.offset);
-        EXPECT_NEAR(scenes::TerrainHeightField[c.row * 50 + c.column],
-                    terrainHeight(c.offset, c.row, c.column), 2e-6);
+    auto blend = [](float a, float b, float x) {
+        const float f = (1.0f - math::cos(x * 3.1415927f)) * 0.5f;
+        return a * (1.0f - f) + b * f;
+    };
+    const float fx = xs - math::floor(xs), fy = ys - math::floor(ys);
+    return blend(blend(h(x0, y0), h(x1, y0), fx), blend(h(x0, y1), h(x1, y1), fx), fy);
+}
+
+// Every sample, bit for bit, for row offsets on and between the lattice lines (every 25 rows); and a few
+// samples against the noise worked out in double precision.
+TEST(TerrainHeights, MatchesTheLatticeNoiseWorkedOutAgain) {
+    for (float offset : {0.0f, 20.0f, 40.0f, 7.5f, 123.25f, 6000.7f}) {
+        SCOPED_TRACE(offset);
+        scenes::TerrainHeights(offset);
+        for (int r = 0; r < 50; ++r)
+            for (int c = 0; c < 50; ++c)
+                ASSERT_EQ(bitsOf(scenes::TerrainHeightField[r * 50 + c]),
+                          bitsOf(plainTerrainHeight(offset, r, c)))
+                    << r << " " << c;
+        for (const auto& [r, c] : {std::pair{0, 0}, std::pair{25, 25}, std::pair{31, 18}, std::pair{49, 49}})
+            EXPECT_NEAR(scenes::TerrainHeightField[r * 50 + c], terrainHeight(offset, r, c), 2e-6)
+                << r << " " << c;
     }
     scenes::TerrainHeights(0);
     EXPECT_EQ(scenes::TerrainHeightField[0], static_cast<float>(hashNoise(0)));
@@ -93,14 +118,35 @@ TEST_F(UpdateTerrainTest, FlatTerrainHasEveryNormalAlongMinusZ) {
     }
 }
 
+// A grid of more vertices than the field has heights: the first 2,500 take them, the rest keep the z they
+// were made with (the field is never read past its end); every normal is rebuilt.
+TEST_F(UpdateTerrainTest, OnlyTheFirstTwoThousandFiveHundredVerticesTakeHeights) {
+    post::GenerateGrid(grid, 50, 60, 50.0f, 60.0f, -25.0f, -30.0f);
+    const std::vector<float> z = heights(0.5f, 2);
+    ASSERT_EQ(z.size(), 3000u);
+    for (size_t i = 0; i < z.size(); ++i) {
+        if (i < 2500)
+            ASSERT_EQ(z[i], (scenes::TerrainHeightField[i] + 1.0f) * 2.0f) << i;
+        else
+            ASSERT_EQ(z[i], 1.0f) << i;
+    }
+    EXPECT_EQ(grid.workingVertices[2999].normal, math::Vector3(0, 0, -1));
+}
+
 // Each face adds (p2 - p0) x (p1 - p0), unnormalised, to its three vertices: vertex 0 is shared by a large
-// and a small face and leans towards the large one.
+// and a small face and leans towards the large one. A face with an index past the five vertices, in any
+// of its three places, is skipped whole: the sixth vertex after them in memory is neither read nor
+// written.
 TEST(RecomputeNormals, SumsTheFacesOfEachVertexWeightedByArea) {
-    resources::MeshVertex vertices[5] = {};
+    resources::MeshVertex vertices[6] = {};
     const math::Vector3 positions[5] = {{0, 0, 0}, {4, 0, 0}, {0, 4, 1}, {-1, 0, 0}, {0, 0, 1}};
     for (int i = 0; i < 5; ++i) vertices[i] = {positions[i], {9, 9, 9}, {0.5f, 0.5f}};
-    const uint16_t indices[6] = {0, 1, 2, 0, 3, 4};
-    scenes::RecomputeNormals(vertices, indices, 5, 6);
+    const resources::MeshVertex beyond = {{0, 0, 7}, {9, 9, 9}, {0.5f, 0.5f}};
+    vertices[5] = beyond;
+    const uint16_t indices[15] = {0, 1, 2, 0, 3, 4, 5, 0, 1, 1, 5, 0, 0, 1, 5};
+    scenes::RecomputeNormals(vertices, indices, 5, 15);
+    EXPECT_EQ(vertices[5].position, beyond.position);
+    EXPECT_EQ(vertices[5].normal, beyond.normal);
 
     struct D3 {
         double x, y, z;

@@ -146,11 +146,13 @@ TEST_F(WaveSceneTest, WaveMovesOnlyTheVCoordinates) {
 
 // u moves by the sine of u, v by the cosine of v, each with its own frequency and amplitude; values that
 // repeat from one vertex to the next (a row's v, a column's u) move as much as they did the first time.
+// A grid of fewer vertices than columns x rows has only its own moved (the sanitizer build checks).
 TEST(WaveTexCoords, SineMovesUAndCosineMovesV) {
     resources::Mesh grid;
     const math::Vector2 start[] = {{0, 0}, {0.5f, 0}, {0.5f, 0.75f}, {0.2f, 0.75f}};
     for (const math::Vector2& uv : start) grid.workingVertices.push_back({{1, 2, 3}, {0, 0, 1}, uv});
-    scenes::WaveTexCoords(grid, 2, 2, 0.1f, 0.2f, 3.0f, 5.0f, 0.7f);
+    grid.workingVertices.shrink_to_fit();
+    scenes::WaveTexCoords(grid, 2, 3, 0.1f, 0.2f, 3.0f, 5.0f, 0.7f);
     for (size_t i = 0; i < std::size(start); ++i) {
         SCOPED_TRACE(i);
         const double u = start[i].x, v = start[i].y;

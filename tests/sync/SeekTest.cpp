@@ -55,11 +55,14 @@ TEST(SeekToRow, LandsOnTheRowNotBelowIt) {
     }
 }
 
+// A row that is not a number (a track value gone wrong) goes to the start too.
 TEST(SeekToRow, NegativeRowsGoToTheStartAndRowsPastTheEndChangeNothing) {
     FrameStream stream;
     sync::BassTimer timer(stream, 153.0f, 5);
     sync::seekToRow(timer, 100.0f);
     EXPECT_EQ(sync::seekToRow(timer, -7.5f), 0.0f);
+    sync::seekToRow(timer, 100.0f);
+    EXPECT_EQ(sync::seekToRow(timer, std::nanf("")), 0.0f);
     sync::seekToRow(timer, 100.0f);
     const float before = timer.getRow();
     EXPECT_EQ(sync::seekToRow(timer, 180.0f * 12.75f + 10.0f), before);

@@ -89,6 +89,7 @@ TEST_F(Synctool, SheetErrorsNameFileAndLineAndWriteNothing) {
         {"track a\n0 1\n4 2 cubic\n",
          ":3: unknown interpolation 'cubic' (step, linear, cosine or quadratic)"},
         {"track a\n8 1\n\n# note\n5 2\n", ":5: row 5 does not come after row 8 of line 2; rows must ascend"},
+        {"track a\n8 1\n8 2\n", ":3: row 8 does not come after row 8 of line 2; rows must ascend"},
         {"track a\n2.3b 1\n", ":2: beat 2.3 does not fall on a whole row (5 rows per beat)"},
         {"track a\n4294967296 1\n", ":2: row 4294967296 is beyond the last row 4294967295"},
         {"track a\n-3 1\n", ":2: '-3' is not a time: write a row (160) or beats (32b)"},
