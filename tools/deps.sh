@@ -8,12 +8,16 @@ packages=(
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libgbm1
   libmpg123-dev libgtk-3-dev libstb-dev libjpeg-dev libpng-dev fonts-dejavu-core
   lame ffmpeg xvfb xauth libxtst-dev clang libclang-rt-14-dev
+  glslang-tools
+  emscripten chromium
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# The browser tests' npm: any npm will do (a Node.js from elsewhere may bring its own).
+command -v npm >/dev/null || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "installing: ${missing[*]}"
