@@ -132,13 +132,9 @@ EMSCRIPTEN_KEEPALIVE double web_seconds() {
     return page && page->timer ? page->timer->seconds() : 0.0;
 }
 
-// Frames drawn since the show last started, for the page's frame rate.
+// Frames drawn so far, for the page's frame rate.
 EMSCRIPTEN_KEEPALIVE double web_frames() {
     return page ? double(page->frame) : 0.0;
-}
-
-EMSCRIPTEN_KEEPALIVE double web_length_seconds() {
-    return page && page->timer ? page->timer->lengthSeconds() : 0.0;
 }
 
 EMSCRIPTEN_KEEPALIVE int web_music_state() {

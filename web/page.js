@@ -74,8 +74,9 @@
     return;
   }
 
-  // The drawing buffer of the canvas is the window's size in device pixels, fixed when the show starts.
-  const scale = window.devicePixelRatio || 1;
+  // The drawing buffer of the canvas is the window's size in device pixels, fixed when the show starts, and
+  // at most 1920 wide: past that a software renderer only gets slower, and the picture no sharper to see.
+  const scale = Math.min(window.devicePixelRatio || 1, 1920 / Math.max(1, window.innerWidth));
   canvas.width = Math.max(2, Math.round(window.innerWidth * scale / 2) * 2);
   canvas.height = Math.max(2, Math.round(window.innerHeight * scale / 2) * 2);
 

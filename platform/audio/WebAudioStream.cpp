@@ -15,6 +15,12 @@ namespace {
 EM_JS(void, webAudioOpen, (const char* path, double fallbackSeconds), {
     const audio = Module.showAudio = { playing: false, offset: 0, startedAt: 0, buffer: null, done: false,
                                        failed: false, fallback: fallbackSeconds, rate: 44100 };
+    // Stops the source that plays, if one does; a source plays once, so every start makes a new one.
+    audio.silence = () => {
+        if (!audio.source) return;
+        audio.source.stop();
+        audio.source = null;
+    };
     const name = UTF8ToString(path);
     const fail = (why) => {
         audio.failed = true;
@@ -67,11 +73,7 @@ EM_JS(double, webAudioSeconds, (), {
 EM_JS(void, webAudioStart, (double offset), {
     const audio = Module.showAudio;
     if (!audio) return;
-    if (audio.source) {
-        audio.source.onended = null;
-        audio.source.stop();
-        audio.source = null;
-    }
+    audio.silence();
     audio.offset = offset;
     audio.playing = true;
     if (!audio.context || !audio.buffer) {
@@ -91,11 +93,7 @@ EM_JS(void, webAudioStart, (double offset), {
 EM_JS(void, webAudioStop, (double offset), {
     const audio = Module.showAudio;
     if (!audio) return;
-    if (audio.source) {
-        audio.source.onended = null;
-        audio.source.stop();
-        audio.source = null;
-    }
+    audio.silence();
     audio.offset = offset;
     audio.playing = false;
 });

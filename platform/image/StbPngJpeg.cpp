@@ -1,8 +1,6 @@
 // PNG and JPEG decoding for the browser build, where libpng and libjpeg-turbo are not at hand: stb_image,
 // with the picture's size checked from its header before any pixel memory is taken. The browser reads
 // only the files packed with the build.
-#include <cstring>
-
 #include "platform/image/JpegFile.h"
 #include "platform/image/PngFile.h"
 
@@ -51,20 +49,9 @@ bool decodeWithStb(const uint8_t* bytes, size_t size, uint32_t maxSide, double m
 
 }  // namespace
 
-bool looksLikePng(const uint8_t* bytes, size_t size) {
-    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    return size >= 8 && std::memcmp(bytes, signature, 8) == 0;
-}
-
 bool decodePng(const uint8_t* bytes, size_t size, uint32_t maxSide, double maxPixels, Image* out,
                std::string* why) {
     return decodeWithStb(bytes, size, maxSide, maxPixels, out, why);
-}
-
-bool looksLikeJpeg(const uint8_t* bytes, size_t size) {
-    size_t at = 0;
-    while (at < size && bytes[at] == 0xFF) ++at;
-    return at > 0 && at < size && bytes[at] == 0xD8;
 }
 
 bool decodeJpeg(const uint8_t* bytes, size_t size, uint32_t maxSide, double maxPixels, Image* out,
