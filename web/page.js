@@ -12,10 +12,14 @@
   const query = new URLSearchParams(location.search);
   const startSeconds = Math.max(0, parseFloat(query.get("start")) || 0);
 
+  // A notice stays on the page for a while, as a message box would wait for its OK, then leaves the
+  // picture to the show; a click dismisses it at once.
   function notice(caption, text) {
     const item = document.createElement("li");
     item.textContent = caption + ": " + text;
+    item.addEventListener("click", () => item.remove());
     notices.appendChild(item);
+    setTimeout(() => item.remove(), 20000);
   }
 
   function setProgress(fraction, text) {

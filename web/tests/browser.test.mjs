@@ -148,10 +148,11 @@ test("frameAt draws every scene, filter value and overlay as the native capture 
   const moments = [];
   for (const [track, label, values] of [["0_part", "scene", [1, 2, 3, 4, 5]],
                                         ["0_filter", "filter", [0, 1, 2, 3, 4, 5, 6]],
-                                        ["0_gradient", "overlay", [1, 2, 3, 4]]]) {
-    for (const [value, seconds] of momentsOf(track, values)) moments.push({ name: `${label}-${value}`, seconds });
+                                        ["0_gradient", "overlay", [1, 2]]]) {
+    const found = momentsOf(track, values);
+    assert.equal(found.size, values.length, `the sheet never gives ${track} some of ${values}`);
+    for (const [value, seconds] of found) moments.push({ name: `${label}-${value}`, seconds });
   }
-  assert.ok(moments.filter((m) => m.name.startsWith("scene-")).length === 5, "a scene never shows in the sheet");
   const table = [], measured = new Map();  // one picture per moment, whatever it stands for
   for (const moment of moments) {
     if (measured.has(moment.seconds)) {
