@@ -25,6 +25,20 @@ const minimumPsnr = 24;
 
 let server, base, browser, scratch;
 
+const chromiumFlags = ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                       "--autoplay-policy=no-user-gesture-required", "--disable-background-networking",
+                       "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-dev-shm-usage",
+                       `--window-size=${width},${height}`];
+
+function launch(name, extraFlags = []) {
+  return puppeteer.launch({
+    executablePath: process.env.SHOW_CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    userDataDir: path.join(scratch, name),
+    args: [...chromiumFlags, ...extraFlags],
+  });
+}
+
 // Serves the page folder, and /reference/ from the scratch folder (the native pictures).
 function serve() {
   const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
@@ -54,14 +68,7 @@ before(async () => {
     assert.ok(value, `${name} is not set`);
   scratch = fs.mkdtempSync(path.join(os.tmpdir(), "show-browser-"));
   base = await serve();
-  browser = await puppeteer.launch({
-    executablePath: process.env.SHOW_CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    userDataDir: path.join(scratch, "profile"),
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-           "--autoplay-policy=no-user-gesture-required", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync", "--no-first-run", `--window-size=${width},${height}`],
-  });
+  browser = await launch("profile");
 });
 
 after(async () => {
@@ -213,4 +220,18 @@ test("a missing texture is reported on the page in the native program's words, a
   for (const line of nativeLines) assert.ok(shown.includes(line), `"${line}" is not on the page: ${shown}`);
   if (shots) await page.screenshot({ path: path.join(shots, "missing-texture.png") });
   await page.close();
+});
+
+test("a browser without WebGL2 gets a sentence saying so, and show.ready fails", async () => {
+  const plain = await launch("profile-without-webgl2", ["--disable-webgl2"]);
+  try {
+    const page = await plain.newPage();
+    await page.goto(base);
+    const outcome = await page.evaluate(() => window.show.ready.then(() => "ready", (error) => String(error)));
+    assert.match(outcome, /no WebGL2/);
+    assert.match(await page.$eval("#status", (status) => status.textContent), /offers no WebGL2/);
+    assert.equal(await page.$eval("#play", (button) => button.disabled), true);
+  } finally {
+    await plain.close();
+  }
 });

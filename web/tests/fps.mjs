@@ -25,7 +25,7 @@ const browser = await puppeteer.launch({
   executablePath: "/usr/bin/chromium", headless: true, userDataDir: profile,
   args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
          "--autoplay-policy=no-user-gesture-required", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync", "--no-first-run"],
+         "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-dev-shm-usage"],
 });
 const page = await browser.newPage();
 await page.setViewport({ width: 640, height: 360 });
