@@ -15,6 +15,7 @@
 #include "platform/file/InputFile.h"
 #include "platform/image/Image.h"
 #include "platform/quit/QuitRequest.h"
+#include "platform/text/CNumbers.h"
 
 namespace app {
 namespace {
@@ -75,6 +76,12 @@ FrameCapture::Opened FrameCapture::open(const CaptureSettings& settings, std::st
     }
     if (platform::file::isInputFile(settings.path)) {
         *error = "--capture " + settings.path + " is a file the show reads; it would be overwritten";
+        return Opened::Refused;
+    }
+    // The encoder would learn of an unknown container only once the first frames reach it.
+    const std::string typeProblem = videoTypeProblem(settings.path);
+    if (!typeProblem.empty()) {
+        *error = "--capture " + settings.path + ": " + typeProblem;
         return Opened::Refused;
     }
     if (!pending_.create(settings.path, error)) {
@@ -157,6 +164,12 @@ bool FrameCapture::writeFrame(long frame, const uint8_t* rgba) {
             failure_ = file + " is a file the show reads; it would be overwritten";
             return false;
         }
+        // A FIFO named like a frame would hold the capture until something reads it.
+        struct stat info;
+        if (stat(file.c_str(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) {
+            failure_ = file + ": is a FIFO or socket, not a frame file; nothing is written into it";
+            return false;
+        }
         if (platform::image::writePng(file.c_str(), settings_.width, settings_.height, rgba, 0, &failure_) <
             0)
             return false;
@@ -177,8 +190,8 @@ void FrameCapture::reportProgress(long frame, bool last) {
     double showTime = settings_.startSeconds + static_cast<double>(frame) / settings_.framesPerSecond;
     double framesLeft = (settings_.endSeconds - showTime) * settings_.framesPerSecond;
     double left = rate > 0.0 && framesLeft > 0.0 ? framesLeft / rate : 0.0;
-    std::fprintf(stderr, "\rcapture: frame %ld  time %.2f s  %.1f frames/s  %.0f s left   %s", frame,
-                 showTime, rate, left, last ? "\n" : "");
+    platform::text::fprintfC(stderr, "\rcapture: frame %ld  time %.2f s  %.1f frames/s  %.0f s left   %s",
+                             frame, showTime, rate, left, last ? "\n" : "");
     std::fflush(stderr);
 }
 

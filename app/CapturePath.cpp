@@ -33,6 +33,15 @@ std::string captureNameProblem(const std::string& path) {
     return "";
 }
 
+std::string videoTypeProblem(const std::string& path) {
+    size_t dot = path.find_last_of('.');
+    std::string extension = dot == std::string::npos ? "" : path.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(uint8_t(c)));
+    for (const char* known : {"mp4", "m4v", "mkv", "mov"})
+        if (extension == known) return "";
+    return "a video is written as .mp4, .m4v, .mkv or .mov (a folder takes PNG frames)";
+}
+
 std::string absolutePath(const std::string& path) {
     if (path.empty() || path[0] == '/') return path;
     std::vector<char> folder(4096);

@@ -13,6 +13,10 @@ bool isFrameFolder(const std::string& path);
 // a URL ("pipe:1.mkv", "http://host/a.mp4") is refused: the encoder would open a protocol, not a file.
 std::string captureNameProblem(const std::string& path);
 
+// Why a video target's extension names no container the encoder writes (H.264 with AAC: .mp4, .m4v,
+// .mkv, .mov, any case), or empty when it does. Checked when the capture opens, before any frame.
+std::string videoTypeProblem(const std::string& path);
+
 // The path made absolute against the current folder, so that it keeps meaning the folder the command was
 // typed in after the program has moved into its data folder.
 std::string absolutePath(const std::string& path);

@@ -1,11 +1,15 @@
 // Reloading effect and image files into their registries.
 #include "app/LiveAssets.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "gfx/DeviceGlobals.h"
 #include "gfx/FailureReport.h"
 #include "platform/effect/Effect.h"
+#include "platform/file/InputFile.h"
 #include "platform/image/Image.h"
 #include "platform/image/TextureFile.h"
 #include "post/FilterSetup.h"
@@ -13,6 +17,10 @@
 
 namespace app {
 namespace {
+
+// The largest picture a live reload decodes in the frame loop, over four times the show's largest texture.
+constexpr uint64_t kLiveReloadSide = 4096;
+constexpr uint64_t kLiveReloadPixels = kLiveReloadSide * kLiveReloadSide;
 
 template <class Fill>
 std::vector<WatchedAsset> assetsOf(const char* const* list, Fill fill) {
@@ -74,6 +82,19 @@ bool reloadAsset(const WatchedAsset& asset, std::string* caption, std::string* m
         asset.effects->replace(asset.name, effect);
         return true;
     }
+    // A picture far larger than any of the show's would hold the frame loop for seconds while it decodes.
+    std::vector<uint8_t> bytes;
+    uint32_t width = 0, height = 0;
+    if (platform::file::readInput(asset.path, platform::file::kImageFile, &bytes).ok() &&
+        platform::image::readImageSize(bytes.data(), bytes.size(), &width, &height) &&
+        uint64_t(width) * height > kLiveReloadPixels) {
+        *caption = "TextureStack";
+        *message = asset.path + ": " + std::to_string(width) + " x " + std::to_string(height) +
+                   " pixels are more than a live reload takes (" + std::to_string(kLiveReloadSide) + " x " +
+                   std::to_string(kLiveReloadSide) + "); restart the show to load it";
+        return false;
+    }
+    bytes.clear();
     Texture* texture = nullptr;
     Result result = platform::image::createTextureFromFile(*gfx::device, asset.path.c_str(), &texture);
     if (failed(result)) {

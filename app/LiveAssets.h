@@ -29,7 +29,8 @@ std::vector<WatchedAsset> showAssets();
 bool isLoaded(const WatchedAsset& asset);
 
 // Loads the file again and puts it under its name, giving back the old object. When the file does not
-// compile or load, the old object stays and the result is false, with the notice's caption and text.
+// compile or load, the old object stays and the result is false, with the notice's caption and text. A
+// picture of more than 4096 x 4096 pixels is refused before it is decoded: it would stall the frame loop.
 bool reloadAsset(const WatchedAsset& asset, std::string* caption, std::string* message);
 
 }  // namespace app

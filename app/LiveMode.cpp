@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/notice/Notice.h"
+#include "platform/text/CNumbers.h"
 #include "platform/window/WindowTitle.h"
 
 namespace app {
@@ -165,9 +166,10 @@ std::string liveTitle(float seconds, float row, const Section* section, double f
     const int tenths = static_cast<int>(std::floor(std::max(0.0f, seconds) * 10.0f));
     const long wholeRow = static_cast<long>(std::floor(std::max(0.0f, row)));
     char text[200];
-    std::snprintf(text, sizeof text, "BIG  %d:%02d.%d  row %ld  beat %ld  %s  %.0f fps%s", tenths / 600,
-                  tenths / 10 % 60, tenths % 10, wholeRow, wholeRow / rowsPerBeat,
-                  section ? section->name.c_str() : "-", framesPerSecond, paused ? "  paused" : "");
+    platform::text::snprintfC(text, sizeof text, "BIG  %d:%02d.%d  row %ld  beat %ld  %s  %.0f fps%s",
+                              tenths / 600, tenths / 10 % 60, tenths % 10, wholeRow, wholeRow / rowsPerBeat,
+                              section ? section->name.c_str() : "-", framesPerSecond,
+                              paused ? "  paused" : "");
     return text;
 }
 

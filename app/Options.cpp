@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/CapturePath.h"
+#include "platform/text/CNumbers.h"
 
 namespace app {
 namespace {
@@ -23,7 +24,7 @@ bool parseUnsigned(const std::string& text, uint32_t lo, uint32_t hi, uint32_t* 
 
 bool parseSeconds(const std::string& text, double* out) {
     char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
+    double value = platform::text::strtodC(text.c_str(), &end);
     if (text.empty() || *end != '\0' || !std::isfinite(value) || value < 0.0) return false;
     *out = value;
     return true;

@@ -1,8 +1,9 @@
 // Reading the section table and finding sections by row.
 #include "app/Sections.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "platform/file/InputFile.h"
 
 namespace app {
 namespace {
@@ -23,11 +24,13 @@ bool wholeNumber(const std::string& text, uint32_t* out) {
 }  // namespace
 
 bool readSections(const std::string& path, std::vector<Section>* out, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        *error = path + ": cannot open the section table";
+    std::string text;
+    platform::file::InputResult input = platform::file::readInputText(path, platform::file::kTextFile, &text);
+    if (!input.ok()) {
+        *error = input.error;
         return false;
     }
+    std::istringstream in(text);
     std::vector<Section> sections;
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {

@@ -19,6 +19,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/notice/Notice.h"
 #include "platform/quit/QuitRequest.h"
+#include "platform/text/CNumbers.h"
 #include "post/FilterSetup.h"
 #include "resources/EffectManager.h"
 #include "resources/MeshProxy.h"
@@ -150,8 +151,8 @@ int runShow(const RunOptions& options, ShowPlatform& platform) {
         // The stream refuses a seek past its end, so such a start would quietly play the show from 0.
         const double musicSeconds = music.bytesToSeconds(music.length());
         if (options.startSeconds > 0.0 && options.startSeconds >= musicSeconds) {
-            std::fprintf(stderr, "show: --start %g lies past the end of the music (%.2f s)\n",
-                         options.startSeconds, musicSeconds);
+            platform::text::fprintfC(stderr, "show: --start %g lies past the end of the music (%.2f s)\n",
+                                     options.startSeconds, musicSeconds);
             platform::audio::freeStream(stream);
             platform::audio::shutdown();
             graphics.release();
@@ -175,7 +176,16 @@ int runShow(const RunOptions& options, ShowPlatform& platform) {
         long captureFrames = 0;
         if (capturing) {
             music.useManualClock();
-            double end = options.endSeconds >= 0.0 ? options.endSeconds : timer->lengthSeconds();
+            // Past the music there is nothing to show or to mux, so a capture ends with the music; the bound
+            // also keeps the frame count far inside its type.
+            double end = timer->lengthSeconds();
+            if (options.endSeconds > end)
+                platform::text::fprintfC(
+                    stderr,
+                    "show: --end %g lies past the end of the music; the capture ends with it at %.2f s\n",
+                    options.endSeconds, end);
+            else if (options.endSeconds >= 0.0)
+                end = options.endSeconds;
             // The frames that lie before the end, so the video lasts as long as the range it shows.
             captureFrames = std::max(
                 1L,

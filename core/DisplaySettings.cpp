@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/file/OutputFile.h"
+#include "platform/text/CNumbers.h"
 
 namespace core {
 
@@ -26,9 +27,10 @@ namespace {
 
 std::string formatLines(const DisplaySettingsRecord& s) {
     char text[256];
-    std::snprintf(text, sizeof text, "screen = %dx%d@%d\nrender = %dx%d\noffset = %d\nratio  = %f\nms = %d\n",
-                  s.screenWidth, s.screenHeight, s.refreshRate, s.renderWidth, s.renderHeight,
-                  s.letterboxOffset, static_cast<double>(s.aspect), static_cast<int>(s.multisampleType));
+    platform::text::snprintfC(
+        text, sizeof text, "screen = %dx%d@%d\nrender = %dx%d\noffset = %d\nratio  = %f\nms = %d\n",
+        s.screenWidth, s.screenHeight, s.refreshRate, s.renderWidth, s.renderHeight, s.letterboxOffset,
+        static_cast<double>(s.aspect), static_cast<int>(s.multisampleType));
     return text;
 }
 

@@ -3,6 +3,8 @@
 
 #include <chrono>
 
+#include "platform/text/CNumbers.h"
+
 namespace core {
 namespace {
 
@@ -35,7 +37,7 @@ void reportFrameEnd(FrameTimer& timer, std::FILE* out) {
         // Two readings a moment apart, as the report always took them: time first, then the rate.
         double time = timer.elapsed();
         double rate = 1.0 / static_cast<double>(timer.elapsed());
-        std::fprintf(out, "fps = %f  time = %f\n", rate, time);
+        platform::text::fprintfC(out, "fps = %f  time = %f\n", rate, time);
         std::fflush(out);
     }
     timer.restart();

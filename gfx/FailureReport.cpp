@@ -23,6 +23,8 @@ constexpr ResultPattern resultPatterns[] = {
     {0x88760B59u, "InvalidData With %s"},
     // A missing file once fell to the "Everything Should Be Fine" text, which reads like success.
     {0x80070002u, "FileNotFound With %s"},
+    // A file that exists but may not be read is not "not found".
+    {0x80070005u, "AccessDenied With %s"},
 };
 
 constexpr const char* unknownResultPattern = "No Case With %s - Everything Should Be Fine";

@@ -51,4 +51,11 @@ const char* const kEffectList[] = {
     nullptr};
 // clang-format on
 
+std::string namesAfter(const char* const* list, size_t file) {
+    std::string names;
+    for (size_t i = file + 2; list[i - 1] && list[i] && list[i + 1]; i += 2)
+        names += (names.empty() ? "" : ", ") + std::string(list[i + 1]);
+    return names;
+}
+
 }  // namespace resources

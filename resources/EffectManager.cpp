@@ -5,6 +5,7 @@
 
 #include "gfx/DeviceGlobals.h"
 #include "gfx/FailureReport.h"
+#include "resources/AssetLists.h"
 
 namespace resources {
 
@@ -30,6 +31,11 @@ void EffectManager::loadList(const char* const* list) {
                             : ResultInvalidCall;
         if (failed(result)) {
             if (errors.empty()) errors = gfx::formatMessage("The effect file %s could not be loaded", path);
+            const std::string rest = namesAfter(list, i);
+            if (!rest.empty()) {
+                if (errors.back() != '\n') errors += "\n";
+                errors += "Loading stops here; not loaded: " + rest + "\n";
+            }
             platform::showNotice(gfx::formatMessage("Shader Compilation Error In [%s]", path), errors);
             return;
         }

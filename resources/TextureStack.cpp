@@ -1,9 +1,13 @@
 // Loading the texture list.
 #include "resources/TextureStack.h"
 
+#include <cstdio>
+#include <string>
+
 #include "gfx/DeviceGlobals.h"
 #include "gfx/FailureReport.h"
 #include "platform/image/TextureFile.h"
+#include "resources/AssetLists.h"
 
 namespace resources {
 
@@ -23,6 +27,11 @@ void TextureStack::loadList(const char* const* list) {
                                     : ResultInvalidCall;
         if (failed(result)) {
             gfx::reportResult(result, "TextureStack", name);
+            // The message box's text is fixed; the textures the stop leaves out are named here.
+            const std::string rest = namesAfter(list, i);
+            if (!rest.empty())
+                std::fprintf(stderr, "TextureStack: loading stops at %s; not loaded: %s\n", name,
+                             rest.c_str());
             return;
         }
         append(name, texture);

@@ -50,10 +50,14 @@ fragment {
         outColor = vec4(mix(sharp, soft, amount), 1.0);
     }
 
+    // The wide glow also burns the dim lights of a dim picture up (most of all those at a quarter, the
+    // most the particle scene's final fold leaves), while black stays black and bright parts only glow.
+    // The burn stops growing at strength 1, so that strong outlines do not turn white.
     void wideGlow() {
         vec3 sharp = sharpAt(uv);
         vec3 soft = texture(tex1, uv).rgb;
-        outColor = vec4(screen(sharp, soft * max(radius, 0.0) * 0.5), 1.0);
+        vec3 burn = 8.0 * sharp * sharp * (1.0 - sharp) * (1.0 - sharp);
+        outColor = vec4(screen(sharp, soft * 0.5 * max(radius, 0.0) + burn * clamp(radius, 0.0, 1.0)), 1.0);
     }
 }
 

@@ -66,17 +66,21 @@ fragment {
         outColor = vec4((t.rgb + dither()) * open, mix(1.0, a, open));
     }
 
-    // Blended as source x (1 - source) + destination x source: white leaves the picture beneath as
-    // it is and 1/2 lights black up to 1/4, the most this blend can. A texel of colour t is drawn as
-    // the c in [1/2, 1] whose c x (1 - c) is t / 4: on black the picture shows in its own hues at a
-    // quarter of its brightness, on a bright picture it tints and darkens a little, and dark texels
-    // stay clear. The layer shows as its value falls from 100 to 0, evenly on black (there the output
-    // is the shown fraction of t / 4); transparent texels stay white.
+    // Blended as source x (1 - source) + destination x source, for which white changes nothing. The
+    // pictures are ink on white paper. Paper draws white, so the picture beneath comes through
+    // unchanged at every strength; ink of colour k is drawn as the c in [0, 1/2] whose c x (1 - c) is
+    // k / 4, which lays the ink in its own hue over the picture and holds back what lies under it (by
+    // at least half): dark ink cuts the picture, bright ink shows on black at a quarter of its
+    // brightness, the most this blend can. How much ink a texel holds comes from how far its darkest
+    // channel lies from white, so that even pale ink is laid whole and only the filtered edges between
+    // ink and paper blend. The layer shows as its value falls from 100 to 0; transparent texels are
+    // paper.
     void picture() {
         vec4 t = texture(tex0, uv);
-        float shown = clamp(1.0 - alpha / 100.0, 0.0, 1.0) * t.a;
-        vec3 c = 0.5 + 0.5 * sqrt(1.0 - shown * clamp(t.rgb, 0.0, 1.0));
-        outColor = vec4(c, 1.0);
+        vec3 k = clamp(t.rgb, 0.0, 1.0);
+        float ink = clamp(4.0 * (1.0 - min(k.r, min(k.g, k.b))), 0.0, 1.0);
+        float shown = clamp(1.0 - alpha / 100.0, 0.0, 1.0) * clamp(t.a, 0.0, 1.0) * ink;
+        outColor = vec4(mix(vec3(1.0), 0.5 - 0.5 * sqrt(1.0 - k), shown), 1.0);
     }
 
     // Drawn without blending: the picture itself at rest; a rising flash lights it through violet and

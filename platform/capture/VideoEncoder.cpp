@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/quit/QuitRequest.h"
+#include "platform/text/CNumbers.h"
 
 namespace platform::capture {
 namespace {
@@ -37,8 +38,10 @@ std::vector<std::string> encoderArguments(const VideoSettings& s) {
     };
     // Files are named in their file: form, so that no name is read as a protocol, a URL or an option.
     if (!s.audioPath.empty()) {
-        args.insert(args.end(), {"-ss", std::to_string(s.audioStartSeconds), "-i", "file:" + s.audioPath,
-                                 "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a", "192k", "-shortest"});
+        char start[32];
+        text::snprintfC(start, sizeof start, "%f", s.audioStartSeconds);
+        args.insert(args.end(), {"-ss", start, "-i", "file:" + s.audioPath, "-map", "0:v", "-map", "1:a",
+                                 "-c:a", "aac", "-b:a", "192k", "-shortest"});
     }
     // The fastest x264 preset: a third of the CPU time of "veryfast" on the show's frames, which matters
     // when the encoder shares the cores with a software rasteriser; at the same quality target (CRF 18,

@@ -3,6 +3,7 @@
 
 #include <gtk/gtk.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 
@@ -108,6 +109,9 @@ class GtkDialogView : public DialogView {
             *error = noDisplayReason();
             return false;
         }
+        // GTK takes on the user's whole locale for its language; the numbers the program reads and writes
+        // after the dialog keep the C format's decimal point.
+        std::setlocale(LC_NUMERIC, "C");
 
         GtkWidget* dialog = gtk_dialog_new();
         gtk_window_set_title(GTK_WINDOW(dialog), "brumvale_tarnik");

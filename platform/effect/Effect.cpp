@@ -7,6 +7,7 @@
 
 #include "platform/effect/EffectCompiler.h"
 #include "platform/file/InputFile.h"
+#include "platform/text/CNumbers.h"
 
 namespace platform::effect {
 
@@ -18,7 +19,7 @@ std::string formatFloats(const float* values, uint32_t count) {
     std::string text;
     char buffer[32];
     for (uint32_t i = 0; i < count; ++i) {
-        std::snprintf(buffer, sizeof buffer, " %g", values[i]);
+        platform::text::snprintfC(buffer, sizeof buffer, " %g", values[i]);
         text += buffer;
     }
     return text;

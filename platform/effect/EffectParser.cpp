@@ -5,6 +5,7 @@
 
 #include "platform/effect/EffectSource.h"
 #include "platform/effect/RenderStateNames.h"
+#include "platform/text/CNumbers.h"
 
 namespace platform::effect {
 namespace {
@@ -22,9 +23,11 @@ class Parser {
 
     bool parse(EffectSource* out) {
         out_ = out;
+        bool declared = false;
         while (ok_) {
             Token t = next();
             if (t.kind == Token::End) break;
+            declared = true;
             if (t.kind != Token::Word) {
                 fail(t.line, "expected a declaration, found '" + t.text + "'");
             } else if (t.text == "float" || t.text == "float2" || t.text == "float3" || t.text == "float4" ||
@@ -40,6 +43,8 @@ class Parser {
                 fail(t.line, "unknown declaration '" + t.text + "'");
             }
         }
+        // An empty file (a save cut short, a wrong file emptied) would be an effect that draws nothing.
+        if (!declared) fail(1, "the file is empty: an effect declares parameters, code or a technique");
         return ok_;
     }
 
@@ -140,7 +145,7 @@ class Parser {
 
     bool number(const Token& t, float* out) {
         char* end = nullptr;
-        float v = std::strtof(t.text.c_str(), &end);
+        float v = platform::text::strtofC(t.text.c_str(), &end);
         if (t.kind == Token::Number && end && *end == '\0') {
             *out = v;
             return true;

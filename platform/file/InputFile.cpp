@@ -75,9 +75,11 @@ int openInput(const std::string& path, const InputKind& kind, InputResult* resul
     *result = InputResult();
     // Non-blocking, so that opening a FIFO without a writer returns at once; it is refused below.
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
+    if (fd < 0) {
+        result->systemError = errno;
         return fail(result, InputStatus::CannotOpen,
                     path + ": cannot open the file (" + std::strerror(errno) + ")");
+    }
     struct stat info;
     if (fstat(fd, &info) != 0) {
         int code = errno;

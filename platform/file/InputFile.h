@@ -22,6 +22,8 @@ constexpr InputKind kMeshFile{"a mesh file", 256 * kMiB};
 constexpr InputKind kImageFile{"an image file", 256 * kMiB};
 constexpr InputKind kMusicFile{"a music file", 256 * kMiB};
 constexpr InputKind kTextFile{"a text file", 64 * kMiB};
+constexpr InputKind kSheetFile{"a show sheet", 16 * kMiB};
+constexpr InputKind kFontFile{"a font file", 64 * kMiB};
 
 enum class InputStatus {
     Ok,
@@ -32,7 +34,8 @@ enum class InputStatus {
 
 struct InputResult {
     InputStatus status = InputStatus::Ok;
-    std::string error;  // "path: why" unless the status is Ok
+    std::string error;    // "path: why" unless the status is Ok
+    int systemError = 0;  // the errno of a failed open (CannotOpen), 0 otherwise
 
     bool ok() const { return status == InputStatus::Ok; }
 };

@@ -2,6 +2,7 @@
 #include "platform/image/Image.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -84,7 +85,9 @@ Result loadImage(const char* path, Image* out, std::string* error) {
     file::InputResult input = file::readInput(path, file::kImageFile, &bytes);
     if (!input.ok()) {
         if (error) *error = input.error;
-        return ResultFileNotFound;
+        if (input.status != file::InputStatus::CannotOpen) return device::ResultInvalidData;
+        const bool denied = input.systemError == EACCES || input.systemError == EPERM;
+        return denied ? ResultAccessDenied : ResultFileNotFound;
     }
     return decodeImage(bytes.data(), bytes.size(), path, out, error);
 }
@@ -136,6 +139,41 @@ Result decodeImage(const uint8_t* bytes, size_t byteCount, const std::string& pa
     out->rgba.assign(pixels, pixels + size_t(width) * size_t(height) * 4);
     stbi_image_free(pixels);
     return device::ResultOk;
+}
+
+bool readImageSize(const uint8_t* bytes, size_t size, uint32_t* width, uint32_t* height) {
+    auto big16 = [&](size_t at) { return uint32_t(bytes[at]) << 8 | bytes[at + 1]; };
+    if (looksLikePng(bytes, size)) {
+        // The first chunk is IHDR: its width and height follow the 8-byte signature and the chunk head.
+        if (size < 24) return false;
+        *width = big16(16) << 16 | big16(18);
+        *height = big16(20) << 16 | big16(22);
+        return true;
+    }
+    if (looksLikeJpeg(bytes, size)) {
+        // Marker segments up to the first start-of-frame, which holds the height and the width.
+        for (size_t at = 2; at + 9 <= size && bytes[at] == 0xFF;) {
+            const uint8_t marker = bytes[at + 1];
+            if (marker == 0xFF) {
+                ++at;
+                continue;
+            }
+            if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+                *height = big16(at + 5);
+                *width = big16(at + 7);
+                return true;
+            }
+            at += 2 + big16(at + 2);
+        }
+        return false;
+    }
+    int w = 0, h = 0, channels = 0;
+    if (size > 0x7FFFFFFF || !stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels) ||
+        w < 0 || h < 0)
+        return false;
+    *width = static_cast<uint32_t>(w);
+    *height = static_cast<uint32_t>(h);
+    return true;
 }
 
 Result writePng(const char* path, uint32_t width, uint32_t height, const uint8_t* rgba, uint32_t pitchBytes,

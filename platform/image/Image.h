@@ -12,6 +12,8 @@ namespace platform::image {
 
 // The file does not exist or cannot be opened (the system's "file not found" code).
 constexpr device::Result ResultFileNotFound = static_cast<device::Result>(0x80070002u);
+// The file exists but may not be read (the system's "access denied" code).
+constexpr device::Result ResultAccessDenied = static_cast<device::Result>(0x80070005u);
 
 // RGBA, 8 bits per channel, top row first, rows packed.
 struct Image {
@@ -20,17 +22,21 @@ struct Image {
     std::vector<uint8_t> rgba;
 };
 
-// Reads an image file. Fails with ResultFileNotFound when the file cannot be opened and with
-// ResultInvalidData when it is not an image this loader reads (corrupt, truncated, unknown format, or
-// larger than 16384 pixels a side, or a header promising far more pixels than the file holds); `error` (may
-// be null) then says why, naming the file.
-// Only a regular file is read (a FIFO or device is refused as not found), up to the image file cap.
+// Reads an image file. Fails with ResultFileNotFound when the file does not exist, ResultAccessDenied when
+// it may not be read, and ResultInvalidData when it is not an image this loader reads (not a regular file
+// (a FIFO, a device, a folder), beyond the image file cap, corrupt, truncated, unknown format, or larger
+// than 16384 pixels a side, or a header promising far more pixels than the file holds); `error` (may be
+// null) then says why, naming the file.
 device::Result loadImage(const char* path, Image* out, std::string* error = nullptr);
 
 // Decodes an image file's bytes, as loadImage does after reading them; `name` is used in `error`. A
 // non-zero `maxPixels` refuses larger pictures before they are decoded (the fuzz target keeps to small ones).
 device::Result decodeImage(const uint8_t* bytes, size_t size, const std::string& name, Image* out,
                            std::string* error = nullptr, double maxPixels = 0);
+
+// The picture size an image file's header gives, read without decoding it (PNG, JPEG, TGA, BMP). False
+// when the header cannot be read.
+bool readImageSize(const uint8_t* bytes, size_t size, uint32_t* width, uint32_t* height);
 
 // Writes RGBA pixels (top row first, `pitchBytes` per row; 0 means packed) as a PNG file, whole or not
 // at all (see platform::file::writeWholeFile). Fails with ResultFail and `error` (may be null) naming the

@@ -12,10 +12,12 @@
 #include <sstream>
 
 #include "app/ShowTracks.h"
+#include "platform/file/InputFile.h"
 #include "platform/image/Image.h"
 #include "resources/EffectManager.h"
 #include "resources/TextureStack.h"
 #include "sync/Seek.h"
+#include "tests/app/SpecialFiles.h"
 #include "tests/post/PostFixture.h"
 
 namespace {
@@ -200,6 +202,24 @@ TEST_F(LiveModeTest, SheetRewrittenWhileThePlayingShowRunsChangesTracksAtTheNext
     EXPECT_EQ(tracks.part->keyCount(), 1u);
 }
 
+// A sheet saved as a link to a device, a FIFO, a folder or a runaway file is refused in the frame that sees
+// it, with the reader's message, and the tracks keep their keys.
+TEST_F(LiveModeTest, ASheetThatIsNoRegularFileOfASaneSizeIsRefusedAndTheKeysKept) {
+    auto live = start();
+    ASSERT_EQ(tracks.fade->getValue(0.0f), 0.25f);
+    for (const apptest::SpecialFile& special : apptest::specialFiles()) {
+        SCOPED_TRACE(special.kind);
+        ASSERT_TRUE(
+            apptest::makeSpecialFile(special, path("show.sheet"), platform::file::kSheetFile.maxBytes));
+        EXPECT_THAT(live->applyChanges(), ElementsAre());
+        EXPECT_EQ(tracks.fade->getValue(0.0f), 0.25f);
+        ASSERT_FALSE(notices.notices.empty());
+        EXPECT_EQ(notices.notices.back().caption, "Show Sheet");
+        EXPECT_THAT(notices.notices.back().text, ::testing::StartsWith(path("show.sheet")));
+        EXPECT_THAT(notices.notices.back().text, HasSubstr(special.refusal));
+    }
+}
+
 // A filter effect reloaded from its file is the one the next frame draws with; a file that does not
 // compile keeps the program drawn before and is shown once.
 TEST_F(LiveModeTest, ChangedEffectIsRecompiledAndABrokenOneKeepsTheOldProgram) {
@@ -279,6 +299,18 @@ TEST_F(LiveModeTest, ChangedTextureIsReloadedUnderItsNameAndABrokenOneKeepsTheOl
     ASSERT_EQ(notices.notices.size(), 1u);
     EXPECT_EQ(notices.notices[0].caption, "TextureStack");
     EXPECT_THAT(notices.notices[0].text, HasSubstr(file));
+
+    // A header promising 16384 x 16384 pixels is refused before anything is decoded.
+    const std::string signature = "\x89PNG\r\n\x1a\n";
+    const std::string header = std::string("\0\0\0\x0dIHDR\0\0\x40\0\0\0\x40\0\x08\x06\0\0\0", 21);
+    write("grad2.png", signature + header + std::string(64, '\0'));
+    EXPECT_THAT(live->applyChanges(), ElementsAre());
+    EXPECT_EQ(resources::textureStack.find("grad2"), reloaded);
+    ASSERT_EQ(notices.notices.size(), 2u);
+    EXPECT_EQ(notices.notices[1].text,
+              file +
+                  ": 16384 x 16384 pixels are more than a live reload takes (4096 x 4096); restart the show "
+                  "to load it");
 }
 
 // Space pauses the music and so the rows, across frames, and resumes where it stopped; a held Space

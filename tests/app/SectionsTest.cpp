@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/file/InputFile.h"
+#include "tests/app/SpecialFiles.h"
+
 namespace {
 
 std::vector<std::string> describe(const std::vector<app::Section>& sections) {
@@ -37,7 +40,7 @@ TEST(Sections, BadTablesAreRefusedNamingTheFile) {
         const char* message;
     };
     const Case cases[] = {
-        {nullptr, ": cannot open the section table"},
+        {nullptr, ": cannot open the file (No such file or directory)"},
         {"# Sections\n\nnothing here\n", ": no sections in the table"},
         {"| section | bars | bar | beat | row |\n|---|---|---|---|---|\n| intro | 4 | 0 | 0 | 0 |\n"
          "| drop | 4 | 4 | 16 | 80 |\n| build | 4 | 8 | 8 | 40 |\n",
@@ -53,6 +56,24 @@ TEST(Sections, BadTablesAreRefusedNamingTheFile) {
         EXPECT_EQ(error, path + c.message);
     }
     std::filesystem::remove(path);
+}
+
+// A table saved as a link to a device, a FIFO, a folder or a runaway file is refused at once with the
+// reader's message, never read until memory or patience runs out.
+TEST(Sections, ATableThatIsNoRegularFileOfASaneSizeIsRefusedAtOnce) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("show_sections_" + std::to_string(getpid()) + ".md"))
+            .string();
+    for (const apptest::SpecialFile& special : apptest::specialFiles()) {
+        SCOPED_TRACE(special.kind);
+        ASSERT_TRUE(apptest::makeSpecialFile(special, path, platform::file::kTextFile.maxBytes));
+        std::vector<app::Section> sections;
+        std::string error;
+        EXPECT_FALSE(app::readSections(path, &sections, &error));
+        EXPECT_THAT(error, ::testing::StartsWith(path));
+        EXPECT_THAT(error, ::testing::HasSubstr(special.refusal));
+    }
+    std::filesystem::remove_all(path);
 }
 
 }  // namespace

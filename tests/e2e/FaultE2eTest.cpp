@@ -262,6 +262,59 @@ const FaultCase kFaults[] = {
          EXPECT_LE(lines, 10) << r.err;
          EXPECT_GE(frames, 1) << "at least a hundred frames, to make a flood";
      }},
+    // An end past the music once overflowed the frame count into a one-frame capture reported as complete,
+    // and a video ran into the encoder's end of the music: the capture ends with the music instead.
+    {"EndFarPastTheMusicIntoFrames",
+     nothing,
+     {"--capture", "frames/", "--fps", "5", "--end", "1e30", "--mode", "64x48"},
+     0,
+     {"show: --end 1e+30 lies past the end of the music; the capture ends with it at 1."},
+     "capture written to ",
+     [](Place& p, const e2e::ProgramResult&) {
+         const size_t frames = namesIn(p.work + "/frames").size();
+         EXPECT_GE(frames, 5u);
+         EXPECT_LE(frames, 6u);
+     }},
+    {"EndPastTheMusicIntoAVideo",
+     nothing,
+     {"--capture", "v.mp4", "--fps", "5", "--end", "1e15", "--mode", "64x48"},
+     0,
+     {"show: --end 1e+15 lies past the end of the music"},
+     "capture written to ",
+     [](Place& p, const e2e::ProgramResult&) { EXPECT_EQ(namesIn(p.work), Names{"v.mp4"}); },
+     true},
+    {"EndJustPastTheMusicIntoAVideo",
+     nothing,
+     {"--capture", "v.mp4", "--fps", "5", "--end", "3", "--mode", "64x48"},
+     0,
+     {"show: --end 3 lies past the end of the music"},
+     "capture written to ",
+     [](Place& p, const e2e::ProgramResult&) { EXPECT_EQ(namesIn(p.work), Names{"v.mp4"}); },
+     true},
+    {"UnknownVideoType",
+     nothing,
+     {"--capture", "out.xyz", "--end", "0.2", "--mode", "64x48"},
+     2,
+     {"show: --capture ", "/out.xyz: a video is written as .mp4, .m4v, .mkv or .mov"},
+     "",
+     [](Place& p, const e2e::ProgramResult& r) {
+         EXPECT_EQ(namesIn(p.work), Names{});
+         EXPECT_THAT(r.err, Not(HasSubstr("capture: frame")));
+     }},
+    // A FIFO named like a frame held the capture until something read it.
+    {"FifoNamedLikeAFrame",
+     [](Place& p) {
+         fs::create_directories(p.work + "/frames");
+         ASSERT_EQ(mkfifo((p.work + "/frames/frame_000001.png").c_str(), 0600), 0);
+     },
+     {"--capture", "frames", "--end", "0.4", "--fps", "10", "--mode", "64x48"},
+     255,
+     {"/frames/frame_000001.png: is a FIFO or socket, not a frame file; nothing is written into it"},
+     "",
+     [](Place& p, const e2e::ProgramResult&) {
+         EXPECT_EQ(namesIn(p.work + "/frames"), Names{"frame_000001.png"});
+         EXPECT_TRUE(fs::is_fifo(p.work + "/frames/frame_000001.png"));
+     }},
 };
 
 class FaultE2e : public testing::TestWithParam<FaultCase> {};

@@ -1,6 +1,7 @@
 // The show in a real window on a virtual X server: it opens its window, shows a frame and closes when
 // Escape is pressed; in the live mode its keys and title work and a saved sheet reaches the screen.
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,15 @@ class VirtualDisplay {
     Display* display_ = nullptr;
 };
 
+// Checks `done` every 50 ms while the show runs, for up to a minute; whether it came true.
+template <class Done>
+bool waitWhileRunning(e2e::ChildProcess& show, Done done) {
+    for (auto deadline = std::chrono::steady_clock::now() + 60s;
+         show.running() && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(50ms))
+        if (done()) return true;
+    return false;
+}
+
 TEST(WindowE2e, ShowsAFrameInItsWindowAndClosesOnEscape) {
     if (VirtualDisplay::xvfbPath().empty()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
     e2e::DataFolder data;
@@ -134,6 +144,55 @@ TEST(WindowE2e, ShowsAFrameInItsWindowAndClosesOnEscape) {
     EXPECT_NE(e2e::readFile(data.path("show.out")).find("loading complete\n"), std::string::npos);
 }
 
+// Through the setup dialog in a German session: the dialog takes on the user's locale, and the show after
+// it still reads its effects and writes its settings with a decimal point.
+TEST(WindowE2e, AfterTheDialogInACommaLocaleNumbersKeepTheirPoint) {
+    if (VirtualDisplay::xvfbPath().empty()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    // Without the locale the show would run in C and prove nothing.
+    locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", locale_t(0));
+    ASSERT_NE(german, locale_t(0)) << "the locale de_DE.UTF-8 is not installed (tools/deps.sh generates it)";
+    freelocale(german);
+    e2e::DataFolder data;
+    ASSERT_TRUE(data.addMusic(60.0));
+    data.addEmptyTracks();
+    VirtualDisplay screen(data.path());
+    ASSERT_NE(screen.display(), nullptr) << "Xvfb did not start: " << e2e::readFile(data.path("xvfb.err"));
+
+    e2e::ChildProcess show({SHOW_PROGRAM, "--data", data.path()},
+                           {"DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy", "LC_ALL=de_DE.UTF-8",
+                            "LANG=de_DE.UTF-8", kLeakSuppressions},
+                           data.path("show.out"), data.path("show.err"));
+    ASSERT_TRUE(show.started());
+    auto waitFor = [&](auto done) { return waitWhileRunning(show, done); };
+    ASSERT_TRUE(waitFor([&] { return !screen.windowName("brumvale_tarnik").empty(); }))
+        << "no setup dialog; the show's errors: " << e2e::readFile(data.path("show.err"));
+    // Return runs the dialog's default choice; the window may be named before it takes keys, so Return is
+    // pressed again now and then until the show starts.
+    auto lastPress = std::chrono::steady_clock::now() - 10s;
+    ASSERT_TRUE(waitFor([&] {
+        // A hundred frames drawn: the frame rate line.
+        if (e2e::readFile(data.path("show.out")).find("fps = ") != std::string::npos) return true;
+        if (std::chrono::steady_clock::now() - lastPress > 2s &&
+            !screen.windowName("brumvale_tarnik").empty()) {
+            screen.pressKey(XK_Return, 640, 360);
+            lastPress = std::chrono::steady_clock::now();
+        }
+        return false;
+    })) << "the show did not start after the dialog; "
+        << e2e::readFile(data.path("show.out")) << e2e::readFile(data.path("show.err"));
+
+    screen.pressKey(XK_Escape, 640, 360);
+    std::optional<int> status = show.wait(30s);
+    ASSERT_TRUE(status.has_value()) << "the show did not close on Escape";
+    EXPECT_EQ(*status, 0) << e2e::readFile(data.path("show.err"));
+    const std::string err = e2e::readFile(data.path("show.err"));
+    EXPECT_EQ(err.find("expected a number"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Shader Compilation Error"), std::string::npos) << err;
+    const std::string log = e2e::readFile(data.path("lol.txt"));
+    EXPECT_NE(log.find("ratio  = 1."), std::string::npos) << log;
+    EXPECT_EQ(log.find(','), std::string::npos) << log;
+}
+
 // The live mode in a window: the title tells where the show is, Space pauses it, Right moves a bar, and a
 // saved sheet changes the picture while the show runs.
 TEST(WindowE2e, LiveModePausesSeeksAndShowsASavedSheet) {
@@ -154,12 +213,7 @@ TEST(WindowE2e, LiveModePausesSeeksAndShowsASavedSheet) {
         {"DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy", kLeakSuppressions}, data.path("show.out"),
         data.path("show.err"));
     ASSERT_TRUE(show.started());
-    auto waitFor = [&](auto done) {
-        for (auto deadline = std::chrono::steady_clock::now() + 60s;
-             show.running() && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(50ms))
-            if (done()) return true;
-        return false;
-    };
+    auto waitFor = [&](auto done) { return waitWhileRunning(show, done); };
     // "BIG  0:05.6  row 72  beat 14  intro  60 fps  paused": the row, -1 when the title has none.
     auto titleRow = [&] {
         std::string title = screen.windowName("BIG ");

@@ -139,6 +139,8 @@ TEST(EffectParser, ReportsErrorsWithFileAndLine) {
         {"technique A { pass -1 { } }\n", 1, "expected a whole number"},
         {"technique A { pass 0 { vertex = v; fragment = f; }\n", 2, "expected 'pass' or '}'"},
         {"float a;\n}\n", 2, "expected a declaration"},
+        {"", 1, "the file is empty"},
+        {"\n// nothing yet\n\n", 1, "the file is empty"},
     };
     for (const BadCase& c : cases) {
         EffectSource source;

@@ -518,25 +518,71 @@ TEST_F(SceneEffectsGl, RestingLayersLeaveThePictureBeneathUnchanged) {
     bumpgrid->setTexture("tex0", nullptr);
 }
 
-// The logo layer fades in as its track value falls from 100 to 0: over black it lights more as the value
-// falls.
-TEST_F(SceneEffectsGl, LogoLayerFadesInAsItsValueFalls) {
+// The logo and portrait layers are ink on white paper: at every strength the picture beneath comes
+// through unchanged under the paper, and only the ink changes it.
+TEST_F(SceneEffectsGl, PictureLayerChangesThePictureOnlyUnderItsInk) {
     Ref<Effect> texture = load("DefaultShaders/texture.fx");
     ASSERT_TRUE(texture);
-    Ref<Texture> black = picture(1, 1, [](uint32_t, uint32_t) { return Colour{0, 0, 0, 1}; });
-    Ref<Texture> logo = picture(1, 1, [](uint32_t, uint32_t) { return Colour{1, 0.5f, 0.2f, 1}; });
-    double previous = -1.0;
-    for (float value : {99.9f, 75.0f, 50.0f, 25.0f, 0.0f}) {
-        showPicture(*texture, black.get());
+    Ref<Texture> beneath = picture(16, 9, [](uint32_t x, uint32_t y) {
+        return Colour{float(x) / 15.0f, float(y) / 8.0f, 0.5f, 1.0f};
+    });
+    // Paper on the left half, orange ink on the right; linear filtering blends them only near the middle.
+    Ref<Texture> layer = picture(4, 1, [](uint32_t x, uint32_t) {
+        return x < 2 ? Colour{1, 1, 1, 1} : Colour{1, 0.5f, 0.2f, 1};
+    });
+    showPicture(*texture, beneath.get());
+    const Pixels before = screen();
+    for (float value : {95.0f, 75.0f, 50.0f, 0.0f, -40.0f}) {
+        showPicture(*texture, beneath.get());
         setBlend(true, BlendInvSrcColor, BlendSrcColor);
-        texture->setTexture("tex0", logo.get());
+        texture->setTexture("tex0", layer.get());
         texture->setFloat("alpha", value);
         draw(*texture, 3, screenGrid_);
-        double shown = mean(screen());
-        EXPECT_GT(shown, previous) << "at " << value;
-        previous = shown;
+        const Pixels after = screen();
+        int paper = 0, ink = 0;
+        for (uint32_t y = 0; y < kHeight; ++y) {
+            for (uint32_t x = 0; x < kWidth; ++x) {
+                const Rgb a = at(after, x, y), b = at(before, x, y);
+                const int change = std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+                if (x < kWidth / 2 - kWidth / 8) paper = std::max(paper, change);
+                if (x > kWidth / 2 + kWidth / 8) ink = std::max(ink, change);
+            }
+        }
+        EXPECT_LE(paper, 1) << "under the paper at " << value;
+        EXPECT_GT(ink, value < 90.0f ? 24 : 2) << "under the ink at " << value;
     }
-    EXPECT_GT(previous, 0.1);
+    texture->setTexture("tex0", nullptr);
+}
+
+// Ink fades in as the layer's value falls from 100 to 0 and is laid whole at 0: over white it darkens
+// steadily, dark ink cuts the picture to black, and coloured ink over black shows in its own hue.
+TEST_F(SceneEffectsGl, PictureLayerInkFadesInAndKeepsItsHue) {
+    Ref<Effect> texture = load("DefaultShaders/texture.fx");
+    ASSERT_TRUE(texture);
+    Ref<Texture> white = picture(1, 1, [](uint32_t, uint32_t) { return Colour{1, 1, 1, 1}; });
+    Ref<Texture> black = picture(1, 1, [](uint32_t, uint32_t) { return Colour{0, 0, 0, 1}; });
+    Ref<Texture> orange = picture(1, 1, [](uint32_t, uint32_t) { return Colour{1, 0.5f, 0.2f, 1}; });
+    auto layer = [&](Texture* ground, Texture* ink, float value) {
+        showPicture(*texture, ground);
+        setBlend(true, BlendInvSrcColor, BlendSrcColor);
+        texture->setTexture("tex0", ink);
+        texture->setFloat("alpha", value);
+        draw(*texture, 3, screenGrid_);
+        return at(screen(), kWidth / 2, kHeight / 2);
+    };
+    int previous = 256 * 3;
+    for (float value : {99.0f, 75.0f, 50.0f, 25.0f, 0.0f}) {
+        const Rgb c = layer(white.get(), orange.get(), value);
+        EXPECT_LT(c[0] + c[1] + c[2], previous) << "over white at " << value;
+        previous = c[0] + c[1] + c[2];
+    }
+    const Rgb cut = layer(white.get(), black.get(), 0.0f);
+    EXPECT_LE(std::max({cut[0], cut[1], cut[2]}), 2) << "black ink over white";
+    const Rgb hue = layer(black.get(), orange.get(), 0.0f);
+    // Over the night ground that pass 5 lays under black: at least a quarter of the ink's red.
+    EXPECT_GE(hue[0], 62) << "orange ink over black";
+    EXPECT_GT(hue[0], hue[1]);
+    EXPECT_GT(hue[1], hue[2]);
     texture->setTexture("tex0", nullptr);
 }
 

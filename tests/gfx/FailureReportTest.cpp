@@ -18,6 +18,7 @@ TEST(ReportResult, EachKnownCodeHasItsPatternAndAnythingElseIsNoCase) {
         {0x8876017Cu, "OutOfVideoMemory With grad2"},
         {0x88760B59u, "InvalidData With grad2"},
         {0x80070002u, "FileNotFound With grad2"},
+        {0x80070005u, "AccessDenied With grad2"},
         {0x80004005u, "No Case With grad2 - Everything Should Be Fine"},
         {0u, "No Case With grad2 - Everything Should Be Fine"},
     };

@@ -128,6 +128,60 @@ TEST_F(ImageFile, MissingEmptyAndCorruptFilesFailClearly) {
     EXPECT_TRUE(image.rgba.empty());
 }
 
+// The size in the header, for refusing a picture before decoding it; a cut header is no size, and no
+// prefix is read past its end (the sanitizer build checks).
+TEST_F(ImageFile, HeaderSizeIsReadWithoutDecoding) {
+    writeFixtures();
+    for (const Format& f : kFormats) {
+        const std::vector<uint8_t> bytes = readBytes(f.path);
+        uint32_t width = 0, height = 0;
+        EXPECT_TRUE(readImageSize(bytes.data(), bytes.size(), &width, &height)) << f.path;
+        EXPECT_EQ(width, 3u) << f.path;
+        EXPECT_EQ(height, 2u) << f.path;
+        for (size_t length = 0; length < bytes.size(); ++length) {
+            std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + length);
+            readImageSize(cut.data(), cut.size(), &width, &height);
+        }
+    }
+    const std::vector<uint8_t> text(200, 'x');
+    uint32_t width = 0, height = 0;
+    EXPECT_FALSE(readImageSize(text.data(), text.size(), &width, &height));
+}
+
+// Only a file that is not there is "not found": one that may not be read, or is a FIFO or a folder,
+// says so in its code, and the message names the cause.
+TEST_F(ImageFile, AFileThatCannotBeReadIsReportedForWhatItIs) {
+    writeFixtures();
+    ::unlink("image_test_fifo.png");
+    ASSERT_EQ(::mkfifo("image_test_fifo.png", 0600), 0);
+    ::mkdir("image_test_folder.png", 0700);
+    const std::vector<uint8_t> png = readBytes("image_test.png");
+    writeBytes("image_test_locked.png", png, png.size());
+    ::chmod("image_test_locked.png", 0);
+    struct Case {
+        const char* path;
+        Result result;
+        const char* cause;
+    };
+    std::vector<Case> cases = {
+        {"no/such/picture.png", ResultFileNotFound, "No such file"},
+        {"image_test_fifo.png", ResultInvalidData, "is a FIFO, not a regular file"},
+        {"image_test_folder.png", ResultInvalidData, "is a folder, not a regular file"},
+    };
+    // The superuser reads any file: a locked one can only be tried as another user.
+    if (::geteuid() != 0) cases.push_back({"image_test_locked.png", ResultAccessDenied, "Permission denied"});
+    for (const Case& c : cases) {
+        Image image;
+        std::string error;
+        EXPECT_EQ(loadImage(c.path, &image, &error), c.result) << c.path;
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.cause), std::string::npos) << error;
+    }
+    ::unlink("image_test_fifo.png");
+    ::rmdir("image_test_folder.png");
+    ::unlink("image_test_locked.png");
+}
+
 // Every prefix of every fixture: the loader never reads past the data (the sanitizer build checks), and
 // whatever it accepts has the right size. A PNG cut before its closing 12-byte end chunk is refused.
 TEST_F(ImageFile, TruncatedFilesNeverCrash) {

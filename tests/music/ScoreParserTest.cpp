@@ -109,8 +109,10 @@ TEST(ScoreParser, MalformedScoresNameFileAndLine) {
 TEST(ScoreParser, UnreadableFilesAreNamed) {
     const std::string folder = std::string(SHOW_DATA_DIR) + "/music";
     const std::pair<std::string, std::string> cases[] = {
-        {"/nonexistent/music.score", "/nonexistent/music.score: cannot open the score"},
-        {folder, folder + ": is a folder, not a score"},
+        {"/nonexistent/music.score",
+         "/nonexistent/music.score: cannot open the file (No such file or directory)"},
+        {folder, folder + ": is a folder, not a regular file; not read"},
+        {"/dev/zero", "/dev/zero: is a character device, not a regular file; not read"},
     };
     for (const auto& [path, message] : cases) {
         try {

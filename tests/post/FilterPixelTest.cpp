@@ -123,6 +123,18 @@ TEST_F(FilterPixelTest, ChainedBlurWidensALineWithItsRadius) {
     EXPECT_GT(wide, narrow + 4);
 }
 
+// The dreamy glow lifts a dim picture: light at a quarter (the most the particle scene leaves) comes out
+// far brighter with the second strength up, while black away from it stays black.
+TEST_F(FilterPixelTest, DreamyGlowBurnsAQuarterLightUpAndLeavesBlack) {
+    showPicture([](uint32_t x, uint32_t) { return x < Width / 2 ? Rgb{0, 0, 0} : Rgb{64, 64, 64}; });
+    runFilter(5, 1.0f, 0.0f);
+    const int resting = inBand(3 * Width / 4, Band / 2).g;
+    runFilter(5, 1.0f, 1.0f);
+    EXPECT_LT(resting, 80);
+    EXPECT_GT(inBand(3 * Width / 4, Band / 2).g, 120);
+    EXPECT_TRUE(isBlack(inBand(Width / 8, Band / 2)));
+}
+
 TEST_F(FilterPixelTest, EdgePassLightsTheEdgeAndNothingElse) {
     showPicture([](uint32_t x, uint32_t) { return x < 64 ? Rgb{0, 0, 0} : Rgb{255, 255, 255}; });
     runFilter(2, 1.0f);

@@ -21,6 +21,7 @@ namespace scenetest {
 namespace {
 
 using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
 using Lines = std::vector<std::string>;
 
 // A list in the registries' form as "file -> name" lines; it must end with a null entry where a file
@@ -131,10 +132,14 @@ TEST_F(LoadAssetsTest, MakesTheGridsAndParticlesFirst) {
 }
 
 // Every mesh says its file is missing and is registered empty; the first texture and the first effect end
-// their lists.
+// their lists, and each says which of its entries that leaves unloaded.
 TEST_F(LoadAssetsTest, WithoutSceneDataMeshesStayRegisteredEmpty) {
     ScopedWorkingFolder folder(files.path());
+    testing::internal::CaptureStderr();
     scenes::LoadAssets();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(err, HasSubstr("TextureStack: loading stops at font; not loaded: test, linjer, "));
+    EXPECT_THAT(err, HasSubstr(", tessary, of, smile\n"));
     Lines expected;
     for (const char* const* entry = resources::kMeshList; entry[0]; entry += 2)
         expected.push_back(std::string("Failed To Open The MeshFile|") + entry[0]);
@@ -143,6 +148,7 @@ TEST_F(LoadAssetsTest, WithoutSceneDataMeshesStayRegisteredEmpty) {
     ASSERT_EQ(lines.size(), expected.size() + 1) << testing::PrintToString(lines);
     EXPECT_EQ(Lines(lines.begin(), lines.end() - 1), expected);
     EXPECT_EQ(notices.notices.back().caption, "Shader Compilation Error In [brumvale/shaders/particle.fx]");
+    EXPECT_THAT(notices.notices.back().text, HasSubstr("\nLoading stops here; not loaded: texture, "));
 
     EXPECT_THAT(names(resources::meshProxy),
                 ElementsAreArray({"sky", "googly", "fucksphere", "base1", "base2", "base3", "base4"}));

@@ -12,6 +12,7 @@
 #include "gfx/DeviceGlobals.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/device/gl/GlAdapter.h"
+#include "platform/file/InputFile.h"
 #include "platform/image/Image.h"
 #include "resources/AssetLists.h"
 #include "resources/MeshProxy.h"
@@ -82,6 +83,14 @@ int main(int argc, char** argv) {
     }
     resources::meshProxy.loadList(resources::kMeshList);
     resources::textureStack.loadList(resources::kTextureList);
+    // Every texture, mesh and the font are read by now; an output that is one of them would replace it.
+    if (platform::file::isInputFile(output)) {
+        std::fprintf(stderr, "assetsheet: %s is a file assetsheet reads; it would be overwritten\n",
+                     output.c_str());
+        resources::textureStack.release();
+        resources::meshProxy.release();
+        return 2;
+    }
 
     assetsheet::SheetComposer sheet(kCell, kColumns, kSupersample, font);
     for (size_t i = 0; i < resources::textureStack.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "gfx/DeviceGlobals.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/device/gl/GlAdapter.h"
+#include "platform/text/CNumbers.h"
 #include "post/FilterGlobals.h"
 #include "post/FilterPasses.h"
 #include "post/FilterSetup.h"
@@ -43,7 +44,7 @@ struct Options {
 
 bool parseNumber(const char* text, float* out) {
     char* end = nullptr;
-    *out = std::strtof(text, &end);
+    *out = platform::text::strtofC(text, &end);
     return end != text && *end == '\0';
 }
 
@@ -191,7 +192,8 @@ int run(const Options& options) {
             status = 1;
             continue;
         }
-        std::printf("filter %d (0_fp %g, 0_fp2 %g): %s\n", filter, fp, fp2, path.c_str());
+        platform::text::fprintfC(stdout, "filter %d (0_fp %g, 0_fp2 %g): %s\n", filter, fp, fp2,
+                                 path.c_str());
     }
     texture.reset();
     post::ReleaseFilters();

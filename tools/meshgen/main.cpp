@@ -8,8 +8,15 @@
 #include "tools/meshgen/ShowMeshes.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: meshgen BRUMVALE_FOLDER\n");
+    const char* const usage = "usage: meshgen BRUMVALE_FOLDER\n";
+    const std::string arg = argc == 2 ? argv[1] : "";
+    if (arg == "--help" || arg == "-h") {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    // An option is never taken for the folder to write into.
+    if (arg.empty() || arg[0] == '-') {
+        std::fputs(usage, stderr);
         return 2;
     }
     try {

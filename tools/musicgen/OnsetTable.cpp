@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/text/CNumbers.h"
 #include "tools/musicgen/Arrangement.h"
 #include "tools/musicgen/SectionTable.h"
 
@@ -30,10 +31,10 @@ bool onsetTable(const Score& score, const std::vector<std::string>& instruments,
         const double row = std::round(beat * kRowsPerBeat * 100.0) / 100.0;
         const int bar = int(std::floor(beat / kBeatsPerBar + 1e-9));
         char line[160];
-        std::snprintf(line, sizeof line, "%g %s %.2f  # %s, bar %d beat %.2f\n", row,
-                      score.instruments[e.instrument].name.c_str(), e.note.velocity,
-                      score.sections[sectionAt(score, e.frame)].name.c_str(), bar,
-                      beat - bar * kBeatsPerBar + 1.0);
+        platform::text::snprintfC(line, sizeof line, "%g %s %.2f  # %s, bar %d beat %.2f\n", row,
+                                  score.instruments[e.instrument].name.c_str(), e.note.velocity,
+                                  score.sections[sectionAt(score, e.frame)].name.c_str(), bar,
+                                  beat - bar * kBeatsPerBar + 1.0);
         *out += line;
     }
     return true;

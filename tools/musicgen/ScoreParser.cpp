@@ -2,12 +2,14 @@
 #include "tools/musicgen/ScoreParser.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <vector>
+
+#include "platform/file/InputFile.h"
+#include "platform/text/CNumbers.h"
 
 namespace musicgen {
 
@@ -97,14 +99,11 @@ class Parser {
     }
 
     double number(const std::string& text) const {
-        size_t used = 0;
-        double value = 0.0;
-        try {
-            value = std::stod(text, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (used != text.size() || !std::isfinite(value)) fail("'" + text + "' is not a number");
+        char* end = nullptr;
+        errno = 0;
+        const double value = platform::text::strtodC(text.c_str(), &end);
+        if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value))
+            fail("'" + text + "' is not a number");
         return value;
     }
 
@@ -436,14 +435,10 @@ Score parseScore(const std::string& text, const std::string& file) {
 }
 
 Score loadScore(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) throw ScoreError(path + ": is a folder, not a score");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScoreError(path + ": cannot open the score");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ScoreError(path + ": cannot read the score");
-    return parseScore(text.str(), path);
+    std::string text;
+    platform::file::InputResult input = platform::file::readInputText(path, platform::file::kTextFile, &text);
+    if (!input.ok()) throw ScoreError(input.error);
+    return parseScore(text, path);
 }
 
 }  // namespace musicgen

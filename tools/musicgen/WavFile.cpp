@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/file/OutputFile.h"
+
 namespace musicgen {
 
 namespace {
@@ -57,14 +59,9 @@ bool writeWav(const Audio& audio, const std::string& path, std::string& error) {
         put16(bytes, unsigned(toPcm16(audio.left[f])) & 0xFFFF);
         put16(bytes, unsigned(toPcm16(audio.right[f])) & 0xFFFF);
     }
-    const bool toStdout = path == "-";
-    FILE* file = toStdout ? stdout : std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = path + ": cannot create: " + std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = (toStdout ? std::fflush(file) : std::fclose(file)) == 0 && ok;
+    if (path != "-") return platform::file::writeWholeFile(path, bytes.data(), bytes.size(), &error);
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    ok = std::fflush(stdout) == 0 && ok;
     if (!ok) error = path + ": cannot write: " + std::strerror(errno);
     return ok;
 }

@@ -7,7 +7,8 @@
 
 namespace musicgen {
 
-// Writes to `path`, or to standard output for "-"; false (with `error` set) when writing fails.
+// Writes to `path` whole or not at all (under a temporary name, then renamed), or to standard output for
+// "-"; false (with `error` set) when writing fails.
 bool writeWav(const Audio& audio, const std::string& path, std::string& error);
 
 }  // namespace musicgen

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file/InputFile.h"
+#include "platform/text/CNumbers.h"
 #include "tools/musicgen/Master.h"
 #include "tools/musicgen/OnsetTable.h"
 #include "tools/musicgen/Renderer.h"
@@ -110,6 +112,12 @@ int main(int argc, char** argv) {
         if (!known) return usage("--solo: the score has no instrument '" + excerpt.solo + "'");
     }
 
+    // The score is read whole by now; an output that names it (or a link to it) would replace it.
+    if (outPath != "-" && platform::file::isInputFile(outPath)) {
+        std::fprintf(stderr, "musicgen: -o %s is the score being read; it would be overwritten\n",
+                     outPath.c_str());
+        return 2;
+    }
     auto start = std::chrono::steady_clock::now();
     Audio audio = render(score, excerpt);
     double renderSeconds = secondsSince(start);
@@ -121,10 +129,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "musicgen: %s\n", error.c_str());
         return 1;
     }
-    std::fprintf(stderr,
-                 "musicgen: %zu frames (%.3f s) at %g BPM; render %.2f s, master %.2f s; "
-                 "mix %.2f LUFS, gain %+.2f dB, loudness %.2f LUFS, peak %.2f dBFS\n",
-                 audio.frames(), double(audio.frames()) / kSampleRate, score.tempo, renderSeconds,
-                 masterSeconds, report.mixLoudness, report.gainDb, report.loudness, report.peakDb);
+    platform::text::fprintfC(stderr,
+                             "musicgen: %zu frames (%.3f s) at %g BPM; render %.2f s, master %.2f s; "
+                             "mix %.2f LUFS, gain %+.2f dB, loudness %.2f LUFS, peak %.2f dBFS\n",
+                             audio.frames(), double(audio.frames()) / kSampleRate, score.tempo, renderSeconds,
+                             masterSeconds, report.mixLoudness, report.gainDb, report.loudness,
+                             report.peakDb);
     return 0;
 }

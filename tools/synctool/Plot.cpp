@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/image/Image.h"
+#include "platform/text/CNumbers.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -88,15 +89,22 @@ double tickStep(double range, int limit, const std::vector<double>& steps) {
 
 std::string number(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
+    platform::text::snprintfC(text, sizeof text, "%g", value);
     return text;
 }
 
 constexpr int kWidth = 1800, kLeft = 170, kRight = 30, kTop = 56, kBottom = 56, kLane = 64, kPad = 9;
+// The PNG writer's tallest picture bounds the lanes one plot can hold.
+constexpr int kMaxHeight = 65535;
+constexpr size_t kMaxTracks = (kMaxHeight - kTop - kBottom) / kLane;
 
 }  // namespace
 
 void plotTracks(const Sheet& tracks, const std::string& pngPath) {
+    if (tracks.size() > kMaxTracks)
+        throw SheetError(pngPath + ": " + std::to_string(tracks.size()) +
+                         " tracks do not fit one plot (at most " + std::to_string(kMaxTracks) +
+                         "); nothing drawn");
     uint32_t lastRow = 0;
     for (const SheetTrack& t : tracks)
         if (t.track.keyCount()) lastRow = std::max(lastRow, t.track.keys().rbegin()->first);

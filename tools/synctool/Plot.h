@@ -7,7 +7,8 @@
 
 namespace synctool {
 
-// Draws the tracks in their order into a PNG; throws SheetError when the file cannot be written.
+// Draws the tracks in their order into a PNG; throws SheetError, before drawing, when there are more
+// tracks than one picture holds (1022), and when the file cannot be written.
 void plotTracks(const Sheet& tracks, const std::string& pngPath);
 
 }  // namespace synctool

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
+
+#include "platform/file/InputFile.h"
+#include "platform/text/CNumbers.h"
 
 namespace synctool {
 namespace {
@@ -78,7 +80,7 @@ uint32_t parseTime(const std::string& token) {
 float parseValue(const std::string& token) {
     errno = 0;
     char* end = nullptr;
-    float value = std::strtof(token.c_str(), &end);
+    float value = platform::text::strtofC(token.c_str(), &end);
     if (end != token.c_str() + token.size() || !std::isfinite(value))
         throw LineError("'" + token + "' is not a finite number");
     return value;
@@ -153,11 +155,11 @@ Sheet parseSheet(const std::string& text, const std::string& fileName) {
 }
 
 Sheet readSheet(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SheetError(path + ": cannot open the sheet");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseSheet(text.str(), path);
+    std::string text;
+    platform::file::InputResult input =
+        platform::file::readInputText(path, platform::file::kSheetFile, &text);
+    if (!input.ok()) throw SheetError(input.error);
+    return parseSheet(text, path);
 }
 
 std::string formatTrack(const std::string& name, const Track& track) {
@@ -165,7 +167,7 @@ std::string formatTrack(const std::string& name, const Track& track) {
     char line[160];
     for (const auto& [row, key] : track.keys()) {
         bool named = key.interpolation >= 0 && key.interpolation < 4;
-        std::snprintf(
+        platform::text::snprintfC(
             line, sizeof line, "    %-10u %-15.9g %-9s  # beat %s, %.2f s%s\n", row,
             static_cast<double>(key.value), named ? kKindNames[key.interpolation] : "step",
             beatsOf(row).c_str(), row / kRowsPerSecond,

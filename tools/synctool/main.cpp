@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file/InputFile.h"
+#include "platform/text/CNumbers.h"
 #include "sync/TrackFile.h"
 #include "tools/synctool/Plot.h"
 #include "tools/synctool/Sheet.h"
@@ -27,6 +29,17 @@ int usage() {
         "       synctool plot SHEET_OR_DIR OUT.png  draw every track against time\n",
         stderr);
     return 2;
+}
+
+// An output that is one of the files read (by any name, links followed) would replace it.
+class OutputRefused : public SheetError {
+  public:
+    using SheetError::SheetError;
+};
+
+void refuseInputAsOutput(const std::string& output) {
+    if (platform::file::isInputFile(output))
+        throw OutputRefused("synctool: " + output + " is a file synctool reads; it would be overwritten");
 }
 
 // Tools are strict where the show is lenient: a short or missing file is an error here.
@@ -51,6 +64,8 @@ Track readTrack(const std::string& path) {
 // Every track is encoded and written under a temporary name first, so a failure leaves no new files.
 void compile(const std::string& sheetPath, const std::string& dir) {
     Sheet sheet = synctool::readSheet(sheetPath);
+    for (const synctool::SheetTrack& t : sheet)
+        refuseInputAsOutput((fs::path(dir) / synctool::fileNameOfTrack(t.name)).string());
     std::error_code error;
     fs::create_directories(dir, error);
     if (error) throw SheetError(dir + ": cannot create the folder: " + error.message());
@@ -86,12 +101,13 @@ void eval(const std::string& path, const std::vector<std::string>& rows) {
     std::vector<float> times;
     for (const std::string& row : rows) {
         char* end = nullptr;
-        times.push_back(std::strtof(row.c_str(), &end));
+        times.push_back(platform::text::strtofC(row.c_str(), &end));
         if (row.empty() || end != row.c_str() + row.size())
             throw SheetError("'" + row + "' is not a row number");
     }
     Track track = readTrack(path);
-    for (float time : times) std::printf("%.9g\n", static_cast<double>(track.getValue(time)));
+    for (float time : times)
+        platform::text::fprintfC(stdout, "%.9g\n", static_cast<double>(track.getValue(time)));
 }
 
 // A folder is read as every synced_*.track in it, in name order; anything else as a sheet.
@@ -112,6 +128,7 @@ void plot(const std::string& input, const std::string& pngPath) {
     } else {
         tracks = synctool::readSheet(input);
     }
+    refuseInputAsOutput(pngPath);
     synctool::plotTracks(tracks, pngPath);
 }
 
@@ -133,6 +150,9 @@ int main(int argc, char** argv) {
         } else {
             return usage();
         }
+    } catch (const OutputRefused& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 2;
     } catch (const SheetError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -15,6 +13,8 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
+
+#include "platform/file/InputFile.h"
 
 namespace texgen {
 
@@ -114,8 +114,13 @@ Font::Font() : state_(std::make_unique<State>()) {}
 Font::~Font() = default;
 
 bool Font::load(const std::string& path, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    state_->bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    platform::file::InputResult input =
+        platform::file::readInput(path, platform::file::kFontFile, &state_->bytes);
+    if (!input.ok()) {
+        state_->loaded = false;
+        if (error) *error = input.error;
+        return false;
+    }
     const int offset = state_->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(state_->bytes.data(), 0);
     state_->loaded = offset >= 0 && stbtt_InitFont(&state_->info, state_->bytes.data(), offset) != 0;
     if (!state_->loaded && error)

@@ -14,6 +14,8 @@ texture tex0 { filter = linear; mipfilter = linear; address = mirror; }
 float alpha = 1;
 // Height of the bumps raised by the picture, in world units per unit of brightness.
 float bumpHeight = 1.5;
+// Height between the terrain's contour lines, in world units.
+float contourSpacing = 4.0;
 
 vertex {
     out vec2 uv;
@@ -104,6 +106,14 @@ fragment {
         // A magenta-violet ground under the picture, so hills show where the picture is black.
         vec3 surface = max(picture, vec3(0.45, 0.18, 0.50));
         vec3 colour = surface * light + vec3(1.0, 0.85, 0.55) * 0.35 * highlight;
+        // Contour lines every few units of height, so that the hills read as hills head-on and
+        // their rolling shows as the lines flow; drawn where the picture is dark, and faded where
+        // they would crowd closer than a few pixels apart.
+        float level = worldPosition.z / contourSpacing;
+        float pitch = fwidth(level);
+        float line = (1.0 - smoothstep(0.5 * pitch, 1.5 * pitch, abs(fract(level + 0.5) - 0.5))) *
+                     (1.0 - smoothstep(0.12, 0.3, pitch));
+        colour = mix(colour, vec3(1.0, 0.75, 0.45), line * (1.0 - dot(picture, vec3(0.33))));
         outColor = vec4(clamp(colour, 0.0, 1.0) * strength, 1.0);
     }
 }

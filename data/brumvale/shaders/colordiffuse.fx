@@ -30,11 +30,11 @@ fragment {
         float diffuse = max(dot(n, toLight), 0.0);
         float highlight = pow(max(dot(n, toLight), 0.0), 30.0);
         float rim = pow(1.0 - abs(dot(n, toLight)), 4.0);
-        // White in the light, so a pure colour also brightens the other channels: over a picture of
-        // another hue (the sphere multiplies what lies beneath) the facets still read.
-        // The normals turn apart from the surface, so the light often falls on the far side: a glow of
-        // the colour keeps the near side from going out.
-        vec3 lit = (color.rgb * 0.6 + 0.4) * diffuse + 0.6 * highlight + color.rgb * (0.3 * rim + 0.35);
+        // The colour alone in the light and only the highlight white, so that a pure colour stays pure
+        // (the green sphere multiplies the picture beneath by 1 + c: its green doubles there, the other
+        // channels keep). The normals turn apart from the surface, so the light often falls on the far
+        // side: a glow of the colour keeps the near side from going out.
+        vec3 lit = color.rgb * (diffuse + 0.3 * rim + 0.35) + 0.6 * highlight;
         outColor = vec4(clamp(lit, 0.0, 1.0), color.a);
     }
 }

@@ -25,9 +25,10 @@ float3 Light3 = {50, 8, 30};
 float3 Light4 = {100, 15, 15};
 float3 Light5 = {150, 6, 3};
 float3 Light6 = {0, 19, 8};
-// The lights' colours, in the order of the lights: magenta, orange, cyan, gold, violet, teal.
-float lightColours[18] = {0.88, 0.13, 0.48,  1.0, 0.48, 0.10,  0.03, 0.74, 0.97,
-                          1.0, 0.91, 0.63,  0.55, 0.25, 0.95,  0.12, 0.75, 0.60};
+// The lights' colours, in the order of the lights: the heat of the palette (magenta, orange, hot pink,
+// gold, amber) and one violet, so that the glyphs glow warm against the night.
+float lightColours[18] = {0.88, 0.13, 0.48,  1.0, 0.48, 0.10,  1.0, 0.30, 0.55,
+                          1.0, 0.91, 0.63,  0.55, 0.25, 0.95,  1.0, 0.62, 0.15};
 // The colour of the fog where no light reaches: night violet.
 float3 fogColour = {0.23, 0.08, 0.34};
 
@@ -82,22 +83,25 @@ vertex {
         }
         vec3 tint = (hue / max(weight, 1e-6) * min(total, 1.5) + 0.2 * fogColour) * inNormal.y;
 
-        // Fog: the cloud is centred on the origin; glyphs behind it fade into the fog, and glyphs
-        // about to touch the camera fade out before they fill the screen.
+        // Fog: the cloud is centred on the origin; glyphs behind it sink into the fog, dimmer and
+        // fainter, and glyphs about to touch the camera fade out before they fill the screen. The fog
+        // only lends its hue to the far glyphs: they never turn into a film of its colour.
         vec3 forward = vec3(matView[0][2], matView[1][2], matView[2][2]);
         float depth = dot(centre - CameraPosition, forward);
         float middle = dot(-CameraPosition, forward);
         float fog = smoothstep(middle - 60.0, middle + 220.0, depth);
         float visibility = (1.0 - 0.8 * fog) * smoothstep(4.0, 30.0, depth);
-        strength = visibility * clamp(0.55 + 0.6 * length(tint) + flash, 0.0, 1.0);
+        strength = visibility * clamp(0.7 + 0.6 * length(tint) + flash, 0.0, 1.0);
 
-        // The light's colour at full brightness; the glyph's core whitened by the flash.
+        // The light's colour at full brightness, burning towards pale gold at the core; the flash
+        // whitens it.
         vec3 light = tint / max(max(tint.r, max(tint.g, tint.b)), 0.35);
-        vec3 core = mix(light, vec3(1.0), 0.25 + 0.5 * flash);
-        fogShare = (1.0 - visibility) * fogColour;
-        coreColour = visibility * core;
-        haloColour = visibility * light;
-        haloStrength = 0.35 + 0.45 * flash;
+        vec3 core = mix(mix(light, vec3(1.0, 0.91, 0.63), 0.35), vec3(1.0), 0.5 * flash);
+        float near = 0.45 + 0.55 * visibility;
+        fogShare = vec3(0.0);
+        coreColour = mix(fogColour, core, near);
+        haloColour = mix(fogColour, light, near) * near;
+        haloStrength = 0.5 + 0.4 * flash;
 
         // Most of the cloud's cost is filling its quads, so each quad is cut down to the part where the
         // glyph or its halo changes a pixel: the halo's edge, where its opacity falls under half a step

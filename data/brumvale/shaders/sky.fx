@@ -12,6 +12,7 @@ float alpha = 1;
 vertex {
     out vec2 uv;
     out vec2 screen;
+    out float level;
 
     void vs() {
         mat4 m = matWorldViewProjection;
@@ -20,12 +21,14 @@ vertex {
         bool screenLayer = abs(m[0][3]) + abs(m[1][3]) + abs(m[2][3]) < 1e-6;
         uv = screenLayer ? vec2(inTexCoord0.x, 1.0 - inTexCoord0.y) : inTexCoord0.xy;
         screen = screenLayer ? gl_Position.xy / gl_Position.w : vec2(0.0);
+        level = screenLayer ? 0.5 : 1.0;
     }
 }
 
 fragment {
     in vec2 uv;
     in vec2 screen;
+    in float level;
 
     float dither() {
         float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
@@ -34,8 +37,9 @@ fragment {
 
     void sky() {
         vec4 t = texture(tex0, uv);
-        // A backdrop darkens a little towards its corners, so the middle of the screen draws the eye.
-        float vignette = 1.0 - 0.35 * dot(screen * vec2(0.8, 1.0), screen * vec2(0.8, 1.0));
+        // A backdrop darkens towards its corners, so the middle of the screen draws the eye, and stays
+        // low under the glyph cloud that glows over it.
+        float vignette = level * (1.0 - 0.35 * dot(screen * vec2(0.8, 1.0), screen * vec2(0.8, 1.0)));
         outColor = vec4(t.rgb * vignette + dither(), clamp(t.a * alpha, 0.0, 1.0));
     }
 }
