@@ -10,6 +10,12 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j"$jobs"
 (cd build/release && ctest --output-on-failure -j"$jobs")
 
+# The page in headless Chromium against the native program built above.
+./web/build.sh
+(cd web/tests && npm ci --no-audit --no-fund)
+SHOW_SITE="$PWD/build/web" SHOW_PROGRAM="$PWD/build/release/app/show" SHOW_DATA="$PWD/data" \
+  SHOW_SYNCTOOL="$PWD/build/release/tools/synctool/synctool" node --test web/tests/browser.test.mjs
+
 # Address and undefined-behaviour sanitizers over the tests that need no GPU driver of their own.
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DSHOW_SANITIZE=ON
 cmake --build build/sanitize -j"$jobs"

@@ -69,27 +69,29 @@ bool drainEvents(platform::window::EventSource& events) {
     return stop;
 }
 
-long runFrameLoop(const FrameLoop& loop) {
+bool stepFrame(const FrameLoop& loop, long frame) {
     bool stop = false;
-    long frame = 0;
     auto seconds = [&loop] { return loop.timer.seconds(); };
-    while (!stop) {
-        if (loop.beforeFrame) loop.beforeFrame(frame);
-        float row = loop.timer.getRow();
-        if (!loop.syncDevice.update(row)) stop = true;
-        drawFrame(loop.tracks, row, seconds);
-        gfx::device->present();
-        if (loop.afterPresent && !loop.afterPresent(frame)) stop = true;
-        loop.graphics.endFrame();
-        if (loop.updateAudio) loop.updateAudio();
-        float now = loop.timer.seconds();
-        if (now > loop.timer.lengthSeconds() - 0.05f) stop = true;
-        if (loop.endSeconds >= 0.0f && now >= loop.endSeconds) stop = true;
-        if (drainEvents(loop.events)) stop = true;
-        if (platform::quit::requestedSignal() != 0) stop = true;  // SIGINT or SIGTERM
-        ++frame;
-    }
-    return frame;
+    if (loop.beforeFrame) loop.beforeFrame(frame);
+    float row = loop.timer.getRow();
+    if (!loop.syncDevice.update(row)) stop = true;
+    drawFrame(loop.tracks, row, seconds);
+    gfx::device->present();
+    if (loop.afterPresent && !loop.afterPresent(frame)) stop = true;
+    loop.graphics.endFrame();
+    if (loop.updateAudio) loop.updateAudio();
+    float now = loop.timer.seconds();
+    if (now > loop.timer.lengthSeconds() - 0.05f) stop = true;
+    if (loop.endSeconds >= 0.0f && now >= loop.endSeconds) stop = true;
+    if (drainEvents(loop.events)) stop = true;
+    if (platform::quit::requestedSignal() != 0) stop = true;  // SIGINT or SIGTERM
+    return !stop;
+}
+
+long runFrameLoop(const FrameLoop& loop) {
+    long frame = 0;
+    while (stepFrame(loop, frame)) ++frame;
+    return frame + 1;
 }
 
 }  // namespace app

@@ -47,6 +47,10 @@ struct FrameLoop {
     float endSeconds = -1.0f;  // stop once the music passes this point; negative: only the music's end
 };
 
+// One frame of the loop: draws, presents and tests the stop rules; false when one fired. The browser,
+// whose frames are called back one at a time, runs the loop frame by frame through this.
+bool stepFrame(const FrameLoop& loop, long frame);
+
 // Runs frames until a stop rule fires (beside the show's own: a quit request by signal); returns the
 // number of frames drawn.
 long runFrameLoop(const FrameLoop& loop);

@@ -28,22 +28,6 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-// Hands every event on to the loop after the transport has seen it.
-class LiveMode::Events : public platform::window::EventSource {
-  public:
-    Events(platform::window::EventSource& inner, Transport& transport)
-        : inner_(inner), transport_(transport) {}
-    bool poll(platform::window::InputEvent* event) override {
-        if (!inner_.poll(event)) return false;
-        transport_.onKey(*event);
-        return true;
-    }
-
-  private:
-    platform::window::EventSource& inner_;
-    Transport& transport_;
-};
-
 LiveMode::LiveMode(show::sync::BassTimer& timer, show::sync::Device& device, LiveSetup setup)
     : timer_(timer),
       setup_(std::move(setup)),
@@ -63,7 +47,7 @@ LiveMode::LiveMode(show::sync::BassTimer& timer, show::sync::Device& device, Liv
 LiveMode::~LiveMode() = default;
 
 platform::window::EventSource& LiveMode::wrapEvents(platform::window::EventSource& inner) {
-    events_ = std::make_unique<Events>(inner, transport_);
+    events_ = std::make_unique<TransportEvents>(inner, transport_);
     return *events_;
 }
 

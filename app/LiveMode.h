@@ -49,8 +49,6 @@ class LiveMode {
     Transport& transport() { return transport_; }
 
   private:
-    class Events;
-
     bool reloadSheet();
     bool reload(const WatchedAsset& asset);
     void loadRestOfList(const WatchedAsset& fixed);
@@ -63,7 +61,7 @@ class LiveMode {
     LiveSheet sheet_;
     Transport transport_;
     platform::watch::FileWatcher watcher_;
-    std::unique_ptr<Events> events_;
+    std::unique_ptr<TransportEvents> events_;
     std::map<std::string, std::string> lastFailure_;  // path -> the message last shown for it
 
     // Frames per second over about half a second, for the title.

@@ -34,4 +34,20 @@ class Transport {
     bool paused_ = false;
 };
 
+// Hands every event on to the loop after the transport has seen it.
+class TransportEvents : public platform::window::EventSource {
+  public:
+    TransportEvents(platform::window::EventSource& inner, Transport& transport)
+        : inner_(inner), transport_(transport) {}
+    bool poll(platform::window::InputEvent* event) override {
+        if (!inner_.poll(event)) return false;
+        transport_.onKey(*event);
+        return true;
+    }
+
+  private:
+    platform::window::EventSource& inner_;
+    Transport& transport_;
+};
+
 }  // namespace app

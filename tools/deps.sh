@@ -9,6 +9,7 @@ packages=(
   libmpg123-dev libgtk-3-dev libstb-dev libjpeg-dev libpng-dev fonts-dejavu-core
   lame ffmpeg parallel xvfb xauth libxtst-dev clang libclang-rt-14-dev
   glslang-tools locales
+  emscripten chromium
 )
 
 sudo=""
@@ -27,6 +28,8 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# The browser tests' npm: any npm will do (a Node.js from elsewhere may bring its own).
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <sstream>
 
+#include "platform/device/EsClipSpace.h"
+
 namespace platform::effect {
 namespace {
 
@@ -52,9 +54,12 @@ const char* glslType(ParamType type) {
     return "float";
 }
 
-std::string stageText(const EffectSource& source, Stage stage, const std::string& entry, int passLine) {
+std::string stageText(const EffectSource& source, Stage stage, const std::string& entry, int passLine,
+                      GlslDialect dialect) {
+    const bool es = dialect == GlslDialect::Es300;
     std::ostringstream s;
-    s << "#version 450 core\n";
+    s << (es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+             : "#version 450 core\n");
     if (stage == Stage::Vertex) {
         for (const Attribute& a : kAttributes) {
             s << "layout(location = " << attributeLocation(a.usage, a.index) << ") in " << a.type << " "
@@ -71,7 +76,9 @@ std::string stageText(const EffectSource& source, Stage stage, const std::string
     for (const CodeBlock& b : source.blocks) {
         if (b.stage == Stage::Shared || b.stage == stage) s << "#line " << b.line << "\n" << b.text << "\n";
     }
-    s << "#line " << passLine << "\nvoid main() { " << entry << "(); }\n";
+    s << "#line " << passLine << "\nvoid main() { " << entry << "();";
+    if (es && stage == Stage::Vertex) s << " " << device::kEsClipSpaceMove;
+    s << " }\n";
     return s.str();
 }
 
@@ -88,18 +95,25 @@ bool readNumber(const std::string& text, size_t* pos, std::string* out) {
     return *pos > start;
 }
 
-// Finds a position "S:L(C):" (Mesa) or "S(L) :" (other drivers) in a log line; gives the line, the
-// column (may be empty) and the end of the match.
-bool findPosition(const std::string& line, std::string* lineNumber, std::string* column, size_t* end) {
+// Finds a position "S:L(C):" (Mesa), "S:L:" (WebGL, glslang) or "S(L) :" (other drivers) in a log line;
+// gives the line, the column (may be empty), and where the match begins and ends.
+bool findPosition(const std::string& line, std::string* lineNumber, std::string* column, size_t* begin,
+                  size_t* end) {
     for (size_t start = 0; start < line.size(); ++start) {
         if (!std::isdigit(static_cast<unsigned char>(line[start]))) continue;
         if (start > 0 && std::isalnum(static_cast<unsigned char>(line[start - 1]))) continue;
         size_t pos = start;
+        *begin = start;
         std::string sourceString;
         readNumber(line, &pos, &sourceString);
         if (line.compare(pos, 1, ":") == 0) {
             ++pos;
-            if (readNumber(line, &pos, lineNumber) && line.compare(pos, 1, "(") == 0) {
+            if (readNumber(line, &pos, lineNumber) && line.compare(pos, 1, ":") == 0) {
+                column->clear();
+                *end = pos + 1;
+                return true;
+            }
+            if (!lineNumber->empty() && line.compare(pos, 1, "(") == 0) {
                 ++pos;
                 if (readNumber(line, &pos, column) && line.compare(pos, 2, "):") == 0) {
                     *end = pos + 2;
@@ -128,11 +142,12 @@ std::string programName(const std::string& path, const PassDecl& pass) {
 
 }  // namespace
 
-ProgramSource passProgram(const EffectSource& source, const PassDecl& pass, const std::string& path) {
+ProgramSource passProgram(const EffectSource& source, const PassDecl& pass, const std::string& path,
+                          GlslDialect dialect) {
     ProgramSource program;
     program.name = programName(path, pass);
-    program.vertexGlsl = stageText(source, Stage::Vertex, pass.vertexEntry, pass.line);
-    program.fragmentGlsl = stageText(source, Stage::Fragment, pass.fragmentEntry, pass.line);
+    program.vertexGlsl = stageText(source, Stage::Vertex, pass.vertexEntry, pass.line, dialect);
+    program.fragmentGlsl = stageText(source, Stage::Fragment, pass.fragmentEntry, pass.line, dialect);
     return program;
 }
 
@@ -149,10 +164,12 @@ std::string mapCompilerLog(const std::string& log, const std::string& path, cons
         line = trim(line);
         if (line.empty()) continue;
         std::string lineNumber, column;
-        size_t end = 0;
-        if (findPosition(line, &lineNumber, &column, &end)) {
+        size_t begin = 0, end = 0;
+        if (findPosition(line, &lineNumber, &column, &begin, &end)) {
+            // WebGL puts the severity before the position: "ERROR: 0:12: ..." keeps its "ERROR:".
+            std::string lead = trim(line.substr(0, begin));
             out << path << ":" << lineNumber << (column.empty() ? "" : ":" + column) << ":"
-                << line.substr(end) << note << "\n";
+                << (lead.empty() ? "" : " " + lead) << line.substr(end) << note << "\n";
         } else {
             out << path << ": " << line << note << "\n";
         }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/file/InputFile.h"
 #include "platform/file/OutputFile.h"
@@ -11,7 +12,7 @@
 #include "platform/image/PngFile.h"
 
 // The stb code is compiled here with internal linkage: it reads TGA and BMP and writes PNG. PNG and JPEG
-// files are read with libpng and libjpeg-turbo (PngFile.h, JpegFile.h).
+// files are read with libpng and libjpeg-turbo (PngFile.h, JpegFile.h; in the browser, stb_image).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -34,6 +35,19 @@ namespace platform::image {
 using device::Result;
 
 namespace {
+
+// Whether the bytes start with the PNG signature.
+bool looksLikePng(const uint8_t* bytes, size_t size) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return size >= 8 && std::memcmp(bytes, signature, 8) == 0;
+}
+
+// Whether the bytes start like a JPEG file (a start-of-image marker, possibly after fill bytes).
+bool looksLikeJpeg(const uint8_t* bytes, size_t size) {
+    size_t at = 0;
+    while (at < size && bytes[at] == 0xFF) ++at;
+    return at > 0 && at < size && bytes[at] == 0xD8;
+}
 
 constexpr double kMaxPixelsPerByte = 16384.0;
 constexpr uint32_t kMaxSide = 16384;

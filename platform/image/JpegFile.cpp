@@ -61,12 +61,6 @@ bool decode(jpeg_decompress_struct* info, const uint8_t* bytes, size_t size, uin
 
 }  // namespace
 
-bool looksLikeJpeg(const uint8_t* bytes, size_t size) {
-    size_t at = 0;
-    while (at < size && bytes[at] == 0xFF) ++at;
-    return at > 0 && at < size && bytes[at] == 0xD8;
-}
-
 bool decodeJpeg(const uint8_t* bytes, size_t size, uint32_t maxSide, double maxPixels, Image* out,
                 std::string* why) {
     jpeg_decompress_struct info;

@@ -10,8 +10,6 @@
 
 namespace platform::image {
 
-// Whether the bytes start like a JPEG file (a start-of-image marker, possibly after fill bytes).
-bool looksLikeJpeg(const uint8_t* bytes, size_t size);
 
 // Decodes a JPEG file into RGBA pixels. Refuses a picture wider or taller than `maxSide` or of more
 // than `maxPixels` pixels before any pixel memory is taken, and a progressive file of more scans than

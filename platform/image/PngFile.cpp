@@ -7,10 +7,6 @@
 
 namespace platform::image {
 
-bool looksLikePng(const uint8_t* bytes, size_t size) {
-    return size >= 8 && png_sig_cmp(bytes, 0, 8) == 0;
-}
-
 bool decodePng(const uint8_t* bytes, size_t size, uint32_t maxSide, double maxPixels, Image* out,
                std::string* why) {
     *out = Image();

@@ -10,8 +10,6 @@
 
 namespace platform::image {
 
-// Whether the bytes start with the PNG signature.
-bool looksLikePng(const uint8_t* bytes, size_t size);
 
 // Decodes a PNG file into RGBA pixels. Refuses a picture wider or taller than `maxSide` or of more than
 // `maxPixels` pixels before any pixel memory is taken. False with `why` saying what is wrong.

@@ -64,9 +64,10 @@ TEST_F(GlDeviceTest, DrawPastTheIndexBufferIsRefused) {
 TEST_F(GlDeviceTest, CompileErrorsNameTheProgram) {
     Ref<Program> program;
     std::string errors;
-    Result result = device->createProgram({"DefaultFilters/broken.fx", PassThroughVertexGlsl,
-                                           "#version 450\nvoid main() { undefined = 1.0; }\n"},
-                                          program.put(), &errors);
+    Result result =
+        device->createProgram({"DefaultFilters/broken.fx", forDevice(PassThroughVertexGlsl, true),
+                               forDevice("#version 450\nvoid main() { undefined = 1.0; }\n", false)},
+                              program.put(), &errors);
     EXPECT_EQ(result, ResultInvalidData);
     EXPECT_EQ(program.get(), nullptr);
     EXPECT_EQ(errors.rfind("DefaultFilters/broken.fx: fragment: ", 0), 0u) << errors;
@@ -97,6 +98,9 @@ void main() { fragment = vec4(alpha, offset.y, light[1].z, 1.0); }
 }
 
 TEST_F(GlDeviceTest, MeshLayoutWithRepeatedTexCoordsAndPackedColours) {
+#ifdef SHOW_GL_ES
+    GTEST_SKIP() << "ES has no BGRA vertex attributes; no mesh of the show has packed colours";
+#endif
     // Position, texcoord (2 floats) at 12, another texcoord index 0 (3 floats) at 20, a packed colour at 32:
     // the first texcoord takes location 2, the repeated one is left out, the colour takes location 4.
     const VertexElement elements[] = {{0, 0, DeclTypeFloat3, 0, DeclUsagePosition, 0},

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/device/EsClipSpace.h"
+
 namespace platform::device {
 
 const char* const PassThroughVertexGlsl = R"(#version 450
@@ -63,11 +65,30 @@ void GlFixture::TearDown() {
     }
 }
 
+std::string GlFixture::forDevice(const std::string& glsl, bool vertex) {
+#ifdef SHOW_GL_ES
+    std::string text = glsl;
+    size_t line = text.find('\n');
+    text.replace(0, line, "#version 300 es\nprecision highp float;");
+    if (vertex) {
+        size_t main = text.find("void main()");
+        if (main != std::string::npos) text.replace(main, 11, "void testMain()");
+        text += std::string("\nvoid main() { testMain(); ") + kEsClipSpaceMove + " }\n";
+    }
+    return text;
+#else
+    return glsl;
+#endif
+}
+
 Ref<Program> GlFixture::makeProgram(const std::string& name, const std::string& vertex,
                                     const std::string& fragment) {
     Ref<Program> program;
     std::string errors;
-    EXPECT_EQ(device->createProgram({name, vertex, fragment}, program.put(), &errors), ResultOk) << errors;
+    EXPECT_EQ(device->createProgram({name, forDevice(vertex, true), forDevice(fragment, false)},
+                                    program.put(), &errors),
+              ResultOk)
+        << errors;
     return program;
 }
 

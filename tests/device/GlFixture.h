@@ -41,6 +41,9 @@ class GlFixture : public ::testing::Test {
     // Uploads vertices and indices and draws them with the program bound.
     Result drawGeometry(const std::vector<TestVertex>& vertices, const std::vector<uint16_t>& indices);
     Ref<Program> makeProgram(const std::string& name, const std::string& vertex, const std::string& fragment);
+    // The tests' GLSL 4.50 as the device takes it: on ES builds, as the effect compiler writes it for ES (the
+    // ES header, and the vertex stage's main followed by the clip-space move).
+    static std::string forDevice(const std::string& glsl, bool vertex);
     Ref<Surface> makeDepthSurface(uint32_t width = Width, uint32_t height = Height);
 
     // Reads a surface (null = back buffer) and gives one pixel, or the whole picture.

@@ -172,10 +172,12 @@ TEST(EffectCompiler, CompilerLogPointsAtEffectFileLines) {
     std::string log =
         "scene.fx pass 1: 0:14(12): error: `colr' undeclared\n"
         "scene.fx pass 1: 0(7) : error C1008: undefined variable\n"
+        "scene.fx pass 1: ERROR: 0:9: 'colr' : undeclared identifier\n"
         "scene.fx pass 1: error: linking failed\n";
     EXPECT_EQ(mapCompilerLog(log, "scene.fx", pass),
               "scene.fx:14:12: error: `colr' undeclared (pass 1: vsMain, psMain)\n"
               "scene.fx:7: error C1008: undefined variable (pass 1: vsMain, psMain)\n"
+              "scene.fx:9: ERROR: 'colr' : undeclared identifier (pass 1: vsMain, psMain)\n"
               "scene.fx: error: linking failed (pass 1: vsMain, psMain)\n");
 }
 

@@ -29,8 +29,17 @@ struct Target {
     ProgramSource (*program)(const EffectSource&, const PassDecl&, const std::string&);
 };
 
+using platform::effect::GlslDialect;
+
 const Target kTargets[] = {
-    {"GLSL 4.50", platform::effect::passProgram},
+    {"GLSL 4.50",
+     [](const EffectSource& s, const PassDecl& p, const std::string& f) {
+         return platform::effect::passProgram(s, p, f, GlslDialect::Core450);
+     }},
+    {"GLSL ES 3.00",  // the browser's
+     [](const EffectSource& s, const PassDecl& p, const std::string& f) {
+         return platform::effect::passProgram(s, p, f, GlslDialect::Es300);
+     }},
 };
 
 const char* const kEffectFolders[] = {"DefaultFilters", "DefaultShaders", "brumvale/shaders"};

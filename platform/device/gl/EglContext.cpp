@@ -1,4 +1,4 @@
-// A headless OpenGL 4.5 core context on Mesa's surfaceless EGL platform.
+// A headless OpenGL 4.5 core context (OpenGL ES 3.0 in ES builds) on Mesa's surfaceless EGL platform.
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
@@ -70,10 +70,12 @@ std::unique_ptr<GlContext> createSurfacelessContext(std::string* error) {
         *error = "the EGL display cannot make a context without a surface";
         return nullptr;
     }
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        *error = eglFailure("eglBindAPI (OpenGL)");
-        return nullptr;
-    }
+#ifdef SHOW_GL_ES
+    const EGLenum api = EGL_OPENGL_ES_API;
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    const char* kind = "an OpenGL ES 3.0 context";
+#else
+    const EGLenum api = EGL_OPENGL_API;
     const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
                                  4,
                                  EGL_CONTEXT_MINOR_VERSION,
@@ -81,9 +83,15 @@ std::unique_ptr<GlContext> createSurfacelessContext(std::string* error) {
                                  EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                  EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                  EGL_NONE};
+    const char* kind = "an OpenGL 4.5 core context";
+#endif
+    if (!eglBindAPI(api)) {
+        *error = eglFailure("eglBindAPI");
+        return nullptr;
+    }
     EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
     if (context == EGL_NO_CONTEXT) {
-        *error = eglFailure("creating an OpenGL 4.5 core context");
+        *error = eglFailure((std::string("creating ") + kind).c_str());
         return nullptr;
     }
     auto made = std::make_unique<SurfacelessContext>(display, context);

@@ -2,7 +2,7 @@
 // short-lived headless context, and the window and device.
 #include "platform/device/gl/GlAdapter.h"
 
-#include <epoxy/gl.h>
+#include "platform/device/gl/GlApi.h"
 
 #include "platform/device/gl/GlContext.h"
 #include "platform/device/gl/GlDevice.h"
@@ -84,9 +84,14 @@ class GlAdapter : public Adapter {
             if (lastError_.empty()) lastError_ = "no OpenGL context";
             return ResultNotAvailable;
         }
-        if (epoxy_gl_version() < 45) {
-            lastError_ = "OpenGL 4.5 is needed; this context offers " +
-                         std::to_string(epoxy_gl_version() / 10) + "." +
+#ifdef SHOW_GL_ES
+        const int needed = 30;
+#else
+        const int needed = 45;
+#endif
+        if (epoxy_gl_version() < needed) {
+            lastError_ = "OpenGL " + std::to_string(needed / 10) + "." + std::to_string(needed % 10) +
+                         " is needed; this context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                          std::to_string(epoxy_gl_version() % 10);
             return ResultNotAvailable;
         }
@@ -94,7 +99,9 @@ class GlAdapter : public Adapter {
         return ResultOk;
     }
 
-    std::string lastError() const override { return lastError_; }
+    std::string lastError() const override {
+        return lastError_;
+    }
 
   private:
     GlAdapterOptions options_;

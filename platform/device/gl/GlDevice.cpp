@@ -2,6 +2,7 @@
 #include "platform/device/gl/GlDevice.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/device/gl/GlResources.h"
 #include "platform/device/gl/GlTables.h"
@@ -11,8 +12,13 @@ namespace platform::device::gl {
 namespace {
 
 // With the clip-space origin at the upper left, a triangle that runs clockwise on screen has this GL
-// winding; it is the front face, and cull mode Ccw culls the back one.
+// winding; it is the front face, and cull mode Ccw culls the back one. Clip control keeps the winding of
+// clip space; ES's flip of y in the vertex program reverses it.
+#ifdef SHOW_GL_ES
+constexpr GLenum ScreenClockwise = GL_CCW;
+#else
 constexpr GLenum ScreenClockwise = GL_CW;
+#endif
 
 bool isColorFormat(Format format) {
     return format == FormatA8R8G8B8 || format == FormatX8R8G8B8;
@@ -84,12 +90,16 @@ GlDevice::~GlDevice() {
 }
 
 void GlDevice::applyDefaults() {
-    // Depth 0..1 and row 0 at the top of every target, as the engine expects.
+    // Depth 0..1 and row 0 at the top of every target, as the engine expects. ES has no clip control: its
+    // vertex programs end with the same move of clip space (see the effect compiler), so the window
+    // coordinates, the winding and the rows in memory are the same.
+#ifndef SHOW_GL_ES
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
-    glFrontFace(ScreenClockwise);
-    glDisable(GL_DITHER);
     glDisable(GL_FRAMEBUFFER_SRGB);
     glDisable(GL_MULTISAMPLE);  // enabled per draw into a multisampled target (see bindTargets)
+#endif
+    glFrontFace(ScreenClockwise);
+    glDisable(GL_DITHER);
     renderStates_.fill(0);
     const std::pair<RenderState, uint32_t> defaults[] = {
         {RenderStateZEnable, 0},
@@ -251,11 +261,13 @@ bool GlDevice::bindTargets() {
     if (renderTarget_) {
         renderTarget_->attach(drawFramebuffer_, GL_COLOR_ATTACHMENT0);
         glViewport(0, 0, GLsizei(renderTarget_->width()), GLsizei(renderTarget_->height()));
+#ifndef SHOW_GL_ES  // ES rasterises multisampled targets with their samples always
         if (renderTarget_->samples() > 0) {
             glEnable(GL_MULTISAMPLE);
         } else {
             glDisable(GL_MULTISAMPLE);
         }
+#endif
     } else {
         glNamedFramebufferRenderbuffer(drawFramebuffer_, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
     }
@@ -378,7 +390,41 @@ Result GlDevice::setIndices(IndexBuffer* buffer) {
     return ResultOk;
 }
 
-void GlDevice::bindGeometry() {
+#ifdef SHOW_GL_ES
+
+// ES 3.0 has neither separate vertex buffer bindings nor a base vertex on draws: the attributes point
+// into the buffer with the base vertex's offset added.
+void GlDevice::bindGeometry(int32_t baseVertex) {
+    if (!geometryDirty_ && baseVertex == boundBaseVertex_) return;
+    geometryDirty_ = false;
+    boundBaseVertex_ = baseVertex;
+    auto* vertices = static_cast<GlVertexBuffer*>(stream0_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices->storage.name());
+    const int64_t base = int64_t(stream0Offset_) + int64_t(baseVertex) * stream0Stride_;
+    uint32_t enabled = 0;
+    for (const GlDeclaration::Attribute& a : static_cast<GlDeclaration*>(declaration_)->attributes) {
+        const AttributeFormat& format = AttributeFormats[a.type];
+        const void* offset = reinterpret_cast<const void*>(uintptr_t(base + a.offset));
+        if (format.type == GL_FLOAT || format.normalized) {
+            glVertexAttribPointer(a.location, format.size, format.type, format.normalized,
+                                  GLsizei(stream0Stride_), offset);
+        } else {
+            glVertexAttribIPointer(a.location, format.size, format.type, GLsizei(stream0Stride_), offset);
+        }
+        enabled |= 1u << a.location;
+    }
+    for (GLuint location = 0; location < 16; ++location) {
+        bool on = enabled & (1u << location), was = enabledAttributes_ & (1u << location);
+        if (on && !was) glEnableVertexAttribArray(location);
+        if (!on && was) glDisableVertexAttribArray(location);
+    }
+    enabledAttributes_ = enabled;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GlIndexBuffer*>(indices_)->storage.name());
+}
+
+#else
+
+void GlDevice::bindGeometry(int32_t) {
     if (!geometryDirty_) return;
     geometryDirty_ = false;
     auto* vertices = static_cast<GlVertexBuffer*>(stream0_);
@@ -404,6 +450,8 @@ void GlDevice::bindGeometry() {
     enabledAttributes_ = enabled;
     glVertexArrayElementBuffer(vertexArray_, static_cast<GlIndexBuffer*>(indices_)->storage.name());
 }
+
+#endif
 
 Result GlDevice::setRenderState(RenderState state, uint32_t value) {
     if (uint32_t(state) >= renderStates_.size()) return ResultInvalidCall;
@@ -538,11 +586,15 @@ Result GlDevice::drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, ui
     if ((startIndex + count) * indices->indexSize() > indices->length()) return ResultInvalidCall;
     if (count == 0) return ResultOk;
     if (!bindTargets()) return ResultInvalidCall;
-    bindGeometry();
+    bindGeometry(baseVertex);
     lastClear_.valid = false;
     GLenum indexType = indices->indexSize() == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
     const void* first = reinterpret_cast<const void*>(uintptr_t(startIndex) * indices->indexSize());
+#ifdef SHOW_GL_ES
+    glDrawElements(PrimitiveModes[type], GLsizei(count), indexType, first);
+#else
     glDrawElementsBaseVertex(PrimitiveModes[type], GLsizei(count), indexType, first, baseVertex);
+#endif
     return check("drawIndexedPrimitive", ResultOk);
 }
 
@@ -621,7 +673,7 @@ Result GlDevice::readSurface(GlSurface* source, Pixels* out) {
     source->attach(readFramebuffer_, GL_COLOR_ATTACHMENT0);
     if (source->samples() > 0) {
         glCreateRenderbuffers(1, &resolved);
-        glNamedRenderbufferStorage(resolved, GL_RGBA8, width, height);
+        glNamedRenderbufferStorage(resolved, source->storesAlpha() ? GL_RGBA8 : GL_RGB8, width, height);
         glNamedFramebufferRenderbuffer(copyFramebuffer_, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolved);
         glBlitNamedFramebuffer(readFramebuffer_, copyFramebuffer_, 0, 0, width, height, 0, 0, width, height,
                                GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -1,7 +1,7 @@
 // The OpenGL 4.5 core device: Direct3D-style calls carried out on GL, with the conventions of Device.h.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/device/gl/GlApi.h"
 
 #include <array>
 #include <memory>
@@ -81,8 +81,9 @@ class GlDevice : public Device {
     void applyStencil();
     // Attaches the bound surfaces to the drawing framebuffer when they changed; false when incomplete.
     bool bindTargets();
-    // Binds stream 0, the declaration and the index buffer to the vertex array when they changed.
-    void bindGeometry();
+    // Binds stream 0, the declaration and the index buffer to the vertex array when they changed (on ES
+    // also when the base vertex did).
+    void bindGeometry(int32_t baseVertex);
     // Resolves a multisampled surface into a single-sample copy, for reading.
     Result readSurface(GlSurface* surface, Pixels* out);
     Result check(const char* call, Result result);
@@ -110,6 +111,7 @@ class GlDevice : public Device {
     IndexBuffer* indices_ = nullptr;
     bool geometryDirty_ = true;
     uint32_t enabledAttributes_ = 0;  // bit per location
+    int32_t boundBaseVertex_ = 0;     // ES: the base vertex the attribute offsets include
     Program* program_ = nullptr;
     std::array<Texture*, TextureUnits> textures_{};
     std::array<GLuint, TextureUnits> samplers_{};

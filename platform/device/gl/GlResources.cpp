@@ -2,6 +2,7 @@
 #include "platform/device/gl/GlResources.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "platform/device/gl/GlDevice.h"
@@ -30,8 +31,13 @@ GlSurface::GlSurface(GlDevice* device, bool holdsDevice, uint32_t width, uint32_
       multisample_(multisample) {
     glCreateRenderbuffers(1, &renderbuffer_);
     // The back buffer (the one surface without a device reference) stores no alpha when it has none, so
-    // its pictures read back opaque straight from GL.
+    // its pictures read back opaque straight from GL. ES has no alpha swizzle for opaque textures, so
+    // there every surface without alpha stores none, and a resolve copies between equal formats.
+#ifdef SHOW_GL_ES
+    bool opaque = format == FormatX8R8G8B8;
+#else
     bool opaque = !holdsDevice && format == FormatX8R8G8B8 && multisample == MultisampleNone;
+#endif
     GLenum internalFormat = isDepth() ? GL_DEPTH24_STENCIL8 : opaque ? GL_RGB8 : GL_RGBA8;
     storesAlpha_ = !isDepth() && !opaque;
     glNamedRenderbufferStorageMultisample(renderbuffer_, samples(), internalFormat,
@@ -46,7 +52,7 @@ GlSurface::GlSurface(GlDevice* device, GlTexture* container, uint32_t level)
       multisample_(MultisampleNone),
       container_(container),
       level_(static_cast<GLint>(level)),
-      storesAlpha_(true) {
+      storesAlpha_(container->storesAlpha()) {
     container_->addRef();
 }
 
@@ -86,10 +92,17 @@ GlTexture::GlTexture(GlDevice* device, uint32_t width, uint32_t height, uint32_t
       usage_(usage),
       format_(format) {
     glCreateTextures(GL_TEXTURE_2D, 1, &name_);
-    glTextureStorage2D(name_, static_cast<GLsizei>(levels_), GL_RGBA8, static_cast<GLsizei>(width),
+    // A texture without alpha samples as opaque, whatever was drawn into it: on ES (no swizzle in WebGL2)
+    // because it stores no alpha, on desktop GL through the alpha swizzle.
+#ifdef SHOW_GL_ES
+    GLenum storage = format == FormatX8R8G8B8 ? GL_RGB8 : GL_RGBA8;
+#else
+    GLenum storage = GL_RGBA8;
+#endif
+    glTextureStorage2D(name_, static_cast<GLsizei>(levels_), storage, static_cast<GLsizei>(width),
                        static_cast<GLsizei>(height));
-    // A texture without alpha samples as opaque, whatever was drawn into it.
-    if (format == FormatX8R8G8B8) glTextureParameteri(name_, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    if (storage == GL_RGBA8 && format == FormatX8R8G8B8)
+        glTextureParameteri(name_, GL_TEXTURE_SWIZZLE_A, GL_ONE);
     levelSurfaces_.assign(levels_, nullptr);
 }
 
@@ -111,10 +124,36 @@ Result GlTexture::getSurfaceLevel(uint32_t level, Surface** out) {
     return ResultOk;
 }
 
-GlBufferStorage::GlBufferStorage(uint32_t length, uint32_t usage)
-    : bytes_(length), glUsage_((usage & UsageDynamic) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW) {
+GlBufferStorage::GlBufferStorage(GLenum target, uint32_t length, uint32_t usage)
+    : bytes_(length), target_(target), glUsage_((usage & UsageDynamic) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW) {
     glCreateBuffers(1, &name_);
-    glNamedBufferData(name_, static_cast<GLsizeiptr>(length), nullptr, glUsage_);
+    write(0, length, nullptr, true);
+}
+
+void GlBufferStorage::write(uint32_t offset, uint32_t size, const void* data, bool whole) {
+#ifdef SHOW_GL_ES
+    // Through the binding point of the buffer's kind (WebGL2 keeps index and vertex buffers apart); an
+    // index buffer is bound with no vertex array current, so the device's keeps its own.
+    GLint vertexArray = 0;
+    if (target_ == GL_ELEMENT_ARRAY_BUFFER) {
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+        glBindVertexArray(0);
+    }
+    glBindBuffer(target_, name_);
+    if (whole) {
+        glBufferData(target_, static_cast<GLsizeiptr>(size), data, glUsage_);
+    } else {
+        glBufferSubData(target_, offset, size, data);
+    }
+    glBindBuffer(target_, 0);
+    if (target_ == GL_ELEMENT_ARRAY_BUFFER) glBindVertexArray(GLuint(vertexArray));
+#else
+    if (whole) {
+        glNamedBufferData(name_, static_cast<GLsizeiptr>(size), data, glUsage_);
+    } else {
+        glNamedBufferSubData(name_, offset, size, data);
+    }
+#endif
 }
 
 GlBufferStorage::~GlBufferStorage() {
@@ -142,22 +181,22 @@ Result GlBufferStorage::unlock() {
     if (lockFlags_ & LockReadOnly) return ResultOk;
     if (lockFlags_ & LockDiscard) {
         // Fresh storage, so the upload does not wait for draws still reading the old contents.
-        glNamedBufferData(name_, static_cast<GLsizeiptr>(bytes_.size()), bytes_.data(), glUsage_);
+        write(0, static_cast<uint32_t>(bytes_.size()), bytes_.data(), true);
     } else if (lockSize_ > 0) {
-        glNamedBufferSubData(name_, lockOffset_, lockSize_, bytes_.data() + lockOffset_);
+        write(lockOffset_, lockSize_, bytes_.data() + lockOffset_, false);
     }
     return ResultOk;
 }
 
 GlVertexBuffer::GlVertexBuffer(GlDevice* device, uint32_t length, uint32_t usage)
-    : GlObject(device, true), storage(length, usage) {}
+    : GlObject(device, true), storage(GL_ARRAY_BUFFER, length, usage) {}
 
 GlVertexBuffer::~GlVertexBuffer() {
     device()->forget(this);
 }
 
 GlIndexBuffer::GlIndexBuffer(GlDevice* device, uint32_t length, uint32_t usage, Format format)
-    : GlObject(device, true), storage(length, usage), format_(format) {}
+    : GlObject(device, true), storage(GL_ELEMENT_ARRAY_BUFFER, length, usage), format_(format) {}
 
 GlIndexBuffer::~GlIndexBuffer() {
     device()->forget(this);
@@ -211,6 +250,82 @@ const GlProgram::Uniform* GlProgram::uniform(const char* name) const {
 }  // namespace platform::device::gl
 
 namespace platform::device::gl {
+
+#ifdef SHOW_GL_ES
+
+// ES has no timestamps: the span runs from the GPU finishing all work before it to finishing all in it.
+namespace {
+int64_t finishedNs() {
+    glFinish();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+GlGpuTimer::GlGpuTimer(GlDevice* device) : GlObject(device, true) {}
+
+GlGpuTimer::~GlGpuTimer() {
+    device()->forget(this);
+}
+
+Result GlGpuTimer::begin() {
+    if (running_) return ResultInvalidCall;
+    beginNs_ = finishedNs();
+    running_ = true;
+    return ResultOk;
+}
+
+Result GlGpuTimer::end() {
+    if (!running_) return ResultInvalidCall;
+    endNs_ = finishedNs();
+    running_ = false;
+    ended_ = true;
+    return ResultOk;
+}
+
+Result GlGpuTimer::elapsed(uint64_t* nanoseconds, bool wait) {
+    if (!nanoseconds || !ended_ || running_) return ResultInvalidCall;
+    *nanoseconds = uint64_t(endNs_ - beginNs_);
+    return ResultOk;
+}
+
+// ES 3.0 can map a pixel-pack buffer, WebGL2 cannot: the copy is made at start, into memory.
+GlReadback::GlReadback(GlDevice* device, uint32_t width, uint32_t height)
+    : GlObject(device, true), width_(width), height_(height) {}
+
+GlReadback::~GlReadback() {
+    device()->forget(this);
+}
+
+void GlReadback::start(GLuint framebuffer, bool opaque) {
+    opaqueCopy_.resize(size_t(width_) * height_ * 4);
+    glNamedFramebufferReadBuffer(framebuffer, GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, GLsizei(width_), GLsizei(height_), GL_RGBA, GL_UNSIGNED_BYTE, opaqueCopy_.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (opaque)
+        for (size_t i = 3; i < opaqueCopy_.size(); i += 4) opaqueCopy_[i] = 255;
+    started_ = true;
+}
+
+Result GlReadback::map(const uint8_t** rgba) {
+    if (!rgba) return ResultInvalidCall;
+    *rgba = nullptr;
+    if (!started_ || mapped_) return ResultInvalidCall;
+    mapped_ = opaqueCopy_.data();
+    *rgba = mapped_;
+    return ResultOk;
+}
+
+Result GlReadback::unmap() {
+    if (!mapped_) return ResultInvalidCall;
+    mapped_ = nullptr;
+    return ResultOk;
+}
+
+#else
 
 GlGpuTimer::GlGpuTimer(GlDevice* device) : GlObject(device, true) {
     glCreateQueries(GL_TIMESTAMP, 2, queries_);
@@ -312,5 +427,7 @@ Result GlReadback::unmap() {
     mapped_ = nullptr;
     return ResultOk;
 }
+
+#endif  // SHOW_GL_ES
 
 }  // namespace platform::device::gl

@@ -1,7 +1,7 @@
 // The GL back end's objects: textures, surfaces, buffers, declarations, programs, timers and read-backs.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/device/gl/GlApi.h"
 
 #include <functional>
 #include <map>
@@ -80,6 +80,14 @@ class GlTexture : public Texture, public GlObject {
 
     GLuint name() const { return name_; }
     void levelGone(uint32_t level) { levelSurfaces_[level] = nullptr; }
+    // Whether the texture stores an alpha channel: on ES an opaque one stores RGB only.
+    bool storesAlpha() const {
+#ifdef SHOW_GL_ES
+        return format_ != FormatX8R8G8B8;
+#else
+        return true;
+#endif
+    }
 
   private:
     uint32_t width_, height_, levels_, usage_;
@@ -91,7 +99,8 @@ class GlTexture : public Texture, public GlObject {
 // Vertex and index buffers keep a CPU copy that lock hands out; unlock uploads it.
 class GlBufferStorage {
   public:
-    GlBufferStorage(uint32_t length, uint32_t usage);
+    // `target`: GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER, the binding point ES uploads through.
+    GlBufferStorage(GLenum target, uint32_t length, uint32_t usage);
     ~GlBufferStorage();
     Result lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
     Result unlock();
@@ -99,8 +108,12 @@ class GlBufferStorage {
     uint32_t length() const { return static_cast<uint32_t>(bytes_.size()); }
 
   private:
+    // Writes `size` bytes at `offset`, or the whole store anew (`whole`: fresh storage of `size` bytes).
+    void write(uint32_t offset, uint32_t size, const void* data, bool whole);
+
     std::vector<uint8_t> bytes_;
     GLuint name_ = 0;
+    GLenum target_;
     GLenum glUsage_;
     bool locked_ = false;
     uint32_t lockOffset_ = 0, lockSize_ = 0, lockFlags_ = 0;
@@ -188,7 +201,11 @@ class GlGpuTimer : public GpuTimer, public GlObject {
     Result elapsed(uint64_t* nanoseconds, bool wait) override;
 
   private:
+#ifdef SHOW_GL_ES
+    int64_t beginNs_ = 0, endNs_ = 0;  // when the GPU had finished, on the monotonic clock
+#else
     GLuint queries_[2] = {0, 0};
+#endif
     bool running_ = false;
     bool ended_ = false;  // a span has ended, so the queries have (or will have) an answer
 };
@@ -210,12 +227,14 @@ class GlReadback : public Readback, public GlObject {
 
   private:
     uint32_t width_, height_;
+#ifndef SHOW_GL_ES
     GLuint buffer_ = 0;
     GLsync fence_ = nullptr;
-    bool started_ = false;
     bool opaque_ = false;
+#endif
+    bool started_ = false;
     const uint8_t* mapped_ = nullptr;
-    std::vector<uint8_t> opaqueCopy_;  // sized once, used only for surfaces that store an alpha
+    std::vector<uint8_t> opaqueCopy_;  // sized once: surfaces that store an alpha, or (ES) every copy
 };
 
 }  // namespace platform::device::gl

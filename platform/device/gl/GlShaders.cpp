@@ -1,6 +1,7 @@
 // The GL device's programs, uniforms, textures and samplers.
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 #include "platform/device/gl/GlDevice.h"
 #include "platform/device/gl/GlResources.h"
@@ -210,11 +211,31 @@ Result GlDevice::updateTexture(Texture* texture, const void* pixels, uint32_t pi
         return ResultInvalidCall;
     lastClear_.valid = false;  // the texture may be what is bound to draw into
     // Bytes B, G, R, A per pixel, top row first: row 0 is the top of the texture, v = 0.
+#ifdef SHOW_GL_ES
+    // ES takes no BGRA: the rows are reordered here, to RGB for a texture that stores no alpha.
+    const uint32_t width = glTexture->width(), height = glTexture->height();
+    const uint32_t channels = glTexture->storesAlpha() ? 4 : 3;
+    std::vector<uint8_t> ordered(size_t(width) * height * channels);
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* from = static_cast<const uint8_t*>(pixels) + size_t(y) * pitchBytes;
+        uint8_t* to = ordered.data() + size_t(y) * width * channels;
+        for (uint32_t x = 0; x < width; ++x, from += 4, to += channels) {
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+            if (channels == 4) to[3] = from[3];
+        }
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTextureSubImage2D(glTexture->name(), 0, 0, 0, GLsizei(width), GLsizei(height),
+                        channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, ordered.data());
+#else
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(pitchBytes / 4));
     glTextureSubImage2D(glTexture->name(), 0, 0, 0, GLsizei(glTexture->width()), GLsizei(glTexture->height()),
                         GL_BGRA, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+#endif
     if (glTexture->levels() > 1) glGenerateTextureMipmap(glTexture->name());
     return check("updateTexture", ResultOk);
 }

@@ -1,7 +1,7 @@
 // The device's enumerations mapped to GL values, each table checked against its enum.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/device/gl/GlApi.h"
 
 #include <cstdint>
 
@@ -97,16 +97,21 @@ static_assert(PrimitiveModes[PrimitiveTriangleList] == GL_TRIANGLES &&
               "modes follow the PrimitiveType enum");
 
 constexpr GLenum AddressModes[] = {
-    GL_REPEAT,                // unused
-    GL_REPEAT,                // TextureAddressWrap
-    GL_MIRRORED_REPEAT,       // TextureAddressMirror
-    GL_CLAMP_TO_EDGE,         // TextureAddressClamp
-    GL_CLAMP_TO_BORDER,       // TextureAddressBorder
-    GL_MIRROR_CLAMP_TO_EDGE,  // TextureAddressMirrorOnce
+    GL_REPEAT,           // unused
+    GL_REPEAT,           // TextureAddressWrap
+    GL_MIRRORED_REPEAT,  // TextureAddressMirror
+    GL_CLAMP_TO_EDGE,    // TextureAddressClamp
+#ifdef SHOW_GL_ES
+    GL_CLAMP_TO_EDGE,    // TextureAddressBorder: ES 3.0 has no border colour
+    GL_MIRRORED_REPEAT,  // TextureAddressMirrorOnce
+#else
+    GL_CLAMP_TO_BORDER,                    // TextureAddressBorder
+    GL_MIRROR_CLAMP_TO_EDGE,               // TextureAddressMirrorOnce
+#endif
 };
 static_assert(AddressModes[TextureAddressWrap] == GL_REPEAT &&
                   AddressModes[TextureAddressClamp] == GL_CLAMP_TO_EDGE &&
-                  AddressModes[TextureAddressBorder] == GL_CLAMP_TO_BORDER,
+                  AddressModes[TextureAddressMirror] == GL_MIRRORED_REPEAT,
               "address modes follow the TextureAddress enum");
 
 // How a vertex element type is fetched: component count, GL type, normalised.
@@ -116,12 +121,16 @@ struct AttributeFormat {
     GLboolean normalized;
 };
 constexpr AttributeFormat AttributeFormats[] = {
-    {1, GL_FLOAT, GL_FALSE},               // DeclTypeFloat1
-    {2, GL_FLOAT, GL_FALSE},               // DeclTypeFloat2
-    {3, GL_FLOAT, GL_FALSE},               // DeclTypeFloat3
-    {4, GL_FLOAT, GL_FALSE},               // DeclTypeFloat4
+    {1, GL_FLOAT, GL_FALSE},  // DeclTypeFloat1
+    {2, GL_FLOAT, GL_FALSE},  // DeclTypeFloat2
+    {3, GL_FLOAT, GL_FALSE},  // DeclTypeFloat3
+    {4, GL_FLOAT, GL_FALSE},  // DeclTypeFloat4
+#ifdef SHOW_GL_ES
+    {4, GL_UNSIGNED_BYTE, GL_TRUE},  // DeclTypeColor: ES reads the bytes in order (no BGRA attributes)
+#else
     {GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE},  // DeclTypeColor: bytes B, G, R, A
-    {4, GL_UNSIGNED_BYTE, GL_FALSE},       // DeclTypeUByte4
+#endif
+    {4, GL_UNSIGNED_BYTE, GL_FALSE},  // DeclTypeUByte4
 };
 static_assert(DeclTypeFloat1 == 0 && DeclTypeFloat4 == 3 && DeclTypeColor == 4 && DeclTypeUByte4 == 5,
               "attribute formats follow the DeclType enum");
