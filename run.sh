@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 if [ "${1:-}" = "--web" ]; then
   ./tools/deps.sh
   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build/release -j"$(nproc)"  # the generated data the page packs
+  cmake --build build/release -j"$(nproc)" --target runnable  # the generated data the page packs
   ./web/build.sh
   echo "run.sh: the show is at http://127.0.0.1:8000/ (Ctrl-C stops the server)"
   exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build/web
