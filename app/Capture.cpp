@@ -44,6 +44,7 @@ FrameCapture::Opened FrameCapture::open(const CaptureSettings& settings, std::st
     settings_ = settings;
     frames_ = 0;
     failure_.clear();
+    writeFailed_ = false;
     toFolder_ = isFrameFolder(settings.path);
     started_ = lastReport_ = std::chrono::steady_clock::now();
     if (toFolder_) {
@@ -106,7 +107,40 @@ FrameCapture::Opened FrameCapture::open(const CaptureSettings& settings, std::st
 }
 
 FrameCapture::~FrameCapture() {
+    stopWriter();
     releaseReadbacks();
+}
+
+void FrameCapture::writerLoop() {
+    std::unique_lock<std::mutex> lock(writerMutex_);
+    for (;;) {
+        writerChanged_.wait(lock, [this] { return stopWriter_ || handedOverFrame_ >= 0; });
+        if (handedOverFrame_ < 0) return;
+        const long frame = handedOverFrame_;
+        lock.unlock();
+        const bool written = writeFrame(frame, handedOver_.data());
+        lock.lock();
+        if (!written) writeFailed_ = true;
+        handedOverFrame_ = -1;
+        writerChanged_.notify_all();
+    }
+}
+
+bool FrameCapture::waitForWriter() {
+    std::unique_lock<std::mutex> lock(writerMutex_);
+    writerChanged_.wait(lock, [this] { return handedOverFrame_ < 0; });
+    return !writeFailed_;
+}
+
+void FrameCapture::stopWriter() {
+    if (!writer_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(writerMutex_);
+        stopWriter_ = true;
+    }
+    writerChanged_.notify_all();
+    writer_.join();
+    stopWriter_ = false;
 }
 
 void FrameCapture::releaseReadbacks() {
@@ -126,6 +160,8 @@ bool FrameCapture::capture(long frame) {
         }
         return writeFrame(frame, pixels.rgba.data());
     }
+    // The frame before last is written by now, or its failure is known.
+    if (!waitForWriter()) return false;
     platform::device::Readback*& slot = readbacks_[frame % 2];
     if (!slot && failed(device->createReadback(settings_.width, settings_.height, &slot))) {
         slot = nullptr;
@@ -152,9 +188,20 @@ bool FrameCapture::writeInFlight() {
         failure_ = "cannot read back frame " + std::to_string(frame);
         return false;
     }
-    const bool written = writeFrame(frame, rgba);
+    // Only the writer thread reads the buffer between a hand-over and the wait for it.
+    if (!waitForWriter()) {
+        readback->unmap();
+        return false;
+    }
+    handedOver_.assign(rgba, rgba + size_t(settings_.width) * settings_.height * 4);
     readback->unmap();
-    return written;
+    if (!writer_.joinable()) writer_ = std::thread(&FrameCapture::writerLoop, this);
+    {
+        std::lock_guard<std::mutex> lock(writerMutex_);
+        handedOverFrame_ = frame;
+    }
+    writerChanged_.notify_all();
+    return true;
 }
 
 bool FrameCapture::writeFrame(long frame, const uint8_t* rgba) {
@@ -192,9 +239,9 @@ void FrameCapture::reportProgress(long frame, bool last) {
     double left = rate > 0.0 && framesLeft > 0.0 ? framesLeft / rate : 0.0;
     // Short enough for one line of an 80-column terminal; the spaces cover a longer line before it.
     const long secondsLeft = static_cast<long>(left + 0.5);
-    platform::text::fprintfC(stderr, "\rcapture: frame %ld/%ld  %.1f s  %.1f frames/s  %ld:%02ld left   %s", frame + 1,
-                             settings_.frameCount, showTime, rate, secondsLeft / 60, secondsLeft % 60,
-                             last ? "\n" : "");
+    platform::text::fprintfC(stderr, "\rcapture: frame %ld/%ld  %.1f s  %.1f frames/s  %ld:%02ld left   %s",
+                             frame + 1, settings_.frameCount, showTime, rate, secondsLeft / 60,
+                             secondsLeft % 60, last ? "\n" : "");
     std::fflush(stderr);
 }
 
@@ -216,7 +263,8 @@ void FrameCapture::removeWrittenFrames() {
 int FrameCapture::finish(Ending ending, int signal, bool keepPartial) {
     // The last frame drawn is still on its way: a complete capture writes it (a failed write makes it a
     // failed capture); one that did not complete leaves it, as it would a frame not yet drawn.
-    if (ending == Ending::Complete && !writeInFlight()) ending = Ending::Failed;
+    if (ending == Ending::Complete && (!writeInFlight() || !waitForWriter())) ending = Ending::Failed;
+    stopWriter();
     releaseReadbacks();
     if (frames_ > 0) reportProgress(frames_ - 1, true);
     const char* target = settings_.path.c_str();

@@ -6,8 +6,12 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/capture/VideoEncoder.h"
 #include "platform/device/Resource.h"
@@ -55,8 +59,12 @@ class FrameCapture {
     ~FrameCapture();
 
   private:
-    // Writes the frame whose read-back is in flight, if any.
+    // Hands the frame whose read-back is in flight, if any, to the writer thread.
     bool writeInFlight();
+    // Waits until the writer has written the frame handed to it; false if that write failed.
+    bool waitForWriter();
+    void stopWriter();
+    void writerLoop();
     bool writeFrame(long frame, const uint8_t* rgba);
     void releaseReadbacks();
     void reportProgress(long frame, bool last);
@@ -73,6 +81,15 @@ class FrameCapture {
     long inFlight_ = -1;   // the frame whose read-back is started and not yet written; -1: none
     long frames_ = 0;      // frames written so far
     std::string failure_;  // why the last capture call failed
+    // The writer thread writes one frame while the next is drawn: writing blocks until the encoder has
+    // taken the frame, and the rasteriser's threads would sit idle meanwhile.
+    std::thread writer_;
+    std::mutex writerMutex_;
+    std::condition_variable writerChanged_;
+    std::vector<uint8_t> handedOver_;  // the frame the writer writes
+    long handedOverFrame_ = -1;        // its number while the writer has it; -1: the writer is idle
+    bool writeFailed_ = false;
+    bool stopWriter_ = false;
     std::chrono::steady_clock::time_point started_, lastReport_;
 };
 

@@ -3,7 +3,9 @@
 // calls), GPU (timer queries, one over the scene and one over the filter and overlay) and whole frame,
 // grouped by scene and by filter, with the heap allocations and file opens each frame makes; and the
 // start-up time to the first frame. With --capture every frame is also read back and encoded, as
-// `show --capture` does, into a temporary video that is removed afterwards.
+// `show --capture` does, into a temporary video that is removed afterwards, and the same frames are drawn
+// alone in a pass before it and one after it, so that the capture is measured against drawing alone.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Capture.h"
@@ -410,13 +413,18 @@ int main(int argc, char** argv) {
     timer.play();
 
     double firstFrameMs = 0.0;
-    if (settings.warm && !settings.capture) {
+    // A frame drawn as the program draws it, without the benchmark's timers.
+    auto drawPlain = [&](long n) {
+        placeMusic(n);
+        const float row = timer.getRow();
+        syncDevice->update(row);
+        app::drawFrame(tracks, row, seconds);
+        gfx::device->present();
+    };
+    // A capture is compared with drawing alone, so neither may pay for the driver's first compiles.
+    if (settings.warm || settings.capture) {
         for (long n = 0; n < frameCount; n += settings.every) {
-            placeMusic(n);
-            const float row = timer.getRow();
-            syncDevice->update(row);
-            app::drawFrame(tracks, row, seconds);
-            gfx::device->present();
+            drawPlain(n);
             if (n == 0) {
                 gfx::device->readPixels(nullptr, &firstPixels);
                 firstFrameMs = msBetween(mainStart, Clock::now());
@@ -424,6 +432,25 @@ int main(int argc, char** argv) {
         }
         gfx::device->readPixels(nullptr, &firstPixels);
     }
+    // With --capture, the same frames drawn alone before and after the capture pass, for the ratio: each
+    // pass waits for the GPU once at its end, as a capture waits for its last read-back.
+    GpuTimer* drain = nullptr;
+    inner->createGpuTimer(&drain);
+    auto drawAlone = [&] {
+        const auto begin = Clock::now();
+        const double cpuBegin = processCpuMs();
+        drain->begin();
+        for (long n = 0; n < frameCount; n += settings.every) drawPlain(n);
+        drain->end();
+        uint64_t ignored = 0;
+        drain->elapsed(&ignored, true);
+        return std::make_pair(msBetween(begin, Clock::now()), processCpuMs() - cpuBegin);
+    };
+    std::pair<double, double> aloneBefore, aloneAfter;  // wall ms, CPU ms of the process
+    if (settings.capture) aloneBefore = drawAlone();
+    rusage childrenBefore{};
+    getrusage(RUSAGE_CHILDREN, &childrenBefore);
+    const double captureCpuBegin = processCpuMs();
     const auto loopStart = Clock::now();
     auto previousStart = loopStart;
     double previousCpu = processCpuMs();
@@ -496,11 +523,20 @@ int main(int argc, char** argv) {
         if (!records[i].gpuKnown) collectGpu(records[i], rings[i % 3], hadScene[i % 3]);
 
     int status = 0;
+    double encoderCpuMs = 0.0, captureCpuMs = 0.0;
     if (settings.capture) {
         status = capture.finish(app::FrameCapture::Ending::Complete, 0, false);
         std::remove(videoPath.c_str());
+        captureCpuMs = processCpuMs() - captureCpuBegin;
+        rusage childrenAfter{};
+        getrusage(RUSAGE_CHILDREN, &childrenAfter);
+        auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+        encoderCpuMs = ms(childrenAfter.ru_utime) + ms(childrenAfter.ru_stime) - ms(childrenBefore.ru_utime) -
+                       ms(childrenBefore.ru_stime);
     }
     const double wallMs = msBetween(loopStart, Clock::now());
+    if (settings.capture) aloneAfter = drawAlone();
+    drain->release();
     // The engine's CPU time comes from a second pass over the same frames with the drawing left out: with
     // the rasteriser's threads busy, they take the cores from the engine's thread now and then, and its
     // clock would count that as the engine's time.
@@ -650,6 +686,22 @@ int main(int argc, char** argv) {
                 wallMs / 1000.0, records.size() * 1000.0 / wallMs,
                 records.size() * 1000.0 / wallMs / settings.fps, settings.fps,
                 settings.capture ? " (encoder finished)" : "");
+
+    if (settings.capture) {
+        const double frames = double(records.size());
+        const double aloneMs = (aloneBefore.first + aloneAfter.first) / 2;
+        const double aloneFps = frames * 1000.0 / aloneMs, captureFps = frames * 1000.0 / wallMs;
+        std::printf(
+            "drawing alone: %.1f frames/s (passes before and after: %.1f, %.1f); "
+            "with capture: %.1f frames/s, %.2f x drawing alone\n",
+            aloneFps, frames * 1000.0 / aloneBefore.first, frames * 1000.0 / aloneAfter.first, captureFps,
+            captureFps / aloneFps);
+        std::printf(
+            "CPU ms a frame: drawing alone %.1f (show, every thread); with capture %.1f (show) + %.1f "
+            "(encoder, every thread); wall %.1f alone, %.1f with capture\n",
+            (aloneBefore.second + aloneAfter.second) / 2 / frames, captureCpuMs / frames,
+            encoderCpuMs / frames, aloneMs / frames, wallMs / frames);
+    }
 
     for (FrameTimers& t : rings) {
         t.scene->release();
