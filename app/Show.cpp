@@ -41,10 +41,7 @@ class NoEvents : public platform::window::EventSource {
 // Gives back every device object the globals hold while the device is still there; the globals'
 // destructors at exit then find nothing left to release.
 void releaseGlobals() {
-    resources::SceneEffects.release();
-    resources::meshProxy.release();
-    resources::textureStack.release();
-    scenes::SceneParticles.release();
+    scenes::ReleaseAssets();
     post::ReleaseFilters();
 }
 

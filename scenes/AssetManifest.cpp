@@ -20,4 +20,11 @@ void LoadAssets() {
     resources::SceneEffects.loadList(resources::kEffectList);
 }
 
+void ReleaseAssets() {
+    resources::SceneEffects.release();
+    resources::meshProxy.release();
+    resources::textureStack.release();
+    SceneParticles.release();
+}
+
 }  // namespace scenes

@@ -8,4 +8,8 @@ namespace scenes {
 // one list is shown by its loader and stops that list only (meshes go on, registered empty).
 void LoadAssets();
 
+// Gives back what LoadAssets made on the device (scene effects, meshes, textures, particles), while the
+// device is still there; the grids go with the filters (post::ReleaseFilters).
+void ReleaseAssets();
+
 }  // namespace scenes

@@ -63,10 +63,7 @@ EM_JS(void, pageShowEnded, (), { if (Module.onShowEnded) Module.onShowEnded(); }
 
 // Gives back what the globals hold on the device, while it is still there.
 void releaseDeviceObjects() {
-    resources::SceneEffects.release();
-    resources::meshProxy.release();
-    resources::textureStack.release();
-    scenes::SceneParticles.release();
+    scenes::ReleaseAssets();
     post::ReleaseFilters();
 }
 

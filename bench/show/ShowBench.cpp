@@ -710,10 +710,7 @@ int main(int argc, char** argv) {
     syncDevice.reset();
     platform::audio::freeStream(stream);
     platform::audio::shutdown();
-    resources::SceneEffects.release();
-    resources::meshProxy.release();
-    resources::textureStack.release();
-    scenes::SceneParticles.release();
+    scenes::ReleaseAssets();
     post::ReleaseFilters();
     graphics.release();
     return status == 0 ? 0 : 1;
