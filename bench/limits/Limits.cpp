@@ -96,6 +96,26 @@ const char* const kArithmetic = SAMPLING_HEADER R"(void main() {
     outColor = texture(tex0, uv) + v * 1e-6;
 }
 )";
+// The same 64 multiply-adds as eight chains of eight that do not wait on each other, as most of a shader's
+// arithmetic is (a colour's channels, the terms of a sum of lights).
+const char* const kSpreadArithmetic = SAMPLING_HEADER R"(void main() {
+    const vec4 a = vec4(1.0001, 0.9999, 1.0002, 0.9998), b = vec4(0.001, 0.002, 0.003, 0.004);
+    vec4 v0 = vec4(uv, uv.yx), v1 = v0 + 0.1, v2 = v0 + 0.2, v3 = v0 + 0.3;
+    vec4 v4 = v0 + 0.4, v5 = v0 + 0.5, v6 = v0 + 0.6, v7 = v0 + 0.7;
+#define MAD8 v0 = v0 * a + b; v1 = v1 * a + b; v2 = v2 * a + b; v3 = v3 * a + b; \
+             v4 = v4 * a + b; v5 = v5 * a + b; v6 = v6 * a + b; v7 = v7 * a + b;
+    MAD8 MAD8 MAD8 MAD8 MAD8 MAD8 MAD8 MAD8
+    outColor = texture(tex0, uv) + (v0 + v1 + v2 + v3 + v4 + v5 + v6 + v7) * 1e-6;
+}
+)";
+// Sixteen exponentials of single values that differ from pixel to pixel, as a blur's weights are.
+const char* const kExponentials = SAMPLING_HEADER R"(void main() {
+    float x = uv.x - uv.y, sum = 0.0;
+#define EXP4 sum += exp(x); sum += exp(x + 0.25); sum += exp(x - 0.25); sum += exp(x * 0.5); x += 0.01;
+    EXP4 EXP4 EXP4 EXP4
+    outColor = texture(tex0, uv) + sum * 1e-6;
+}
+)";
 // Four reads on each side of a branch, and the same four reads alone.
 const char* const kFourReads = SAMPLING_HEADER R"(void main() {
     vec2 texel = 1.0 / vec2(textureSize(tex0, 0));
@@ -150,6 +170,8 @@ class Harness {
         nineTexels_ = program("limit nine texels", kNineTexels);
         dependentReads_ = program("limit dependent reads", kNineDependentReads);
         arithmetic_ = program("limit arithmetic", kArithmetic);
+        spreadArithmetic_ = program("limit spread arithmetic", kSpreadArithmetic);
+        exponentials_ = program("limit exponentials", kExponentials);
         fourReads_ = program("limit four reads", kFourReads);
         branch_ = program("limit branch", kBranch);
         d_.createGpuTimer(timer_.put());
@@ -256,6 +278,8 @@ class Harness {
         price(pass(nineTexels_.get()), pass(oneTexel_.get()), 8, &LimitPasses::texelRead);
         price(pass(dependentReads_.get()), plain, 8, &LimitPasses::dependentRead);
         price(pass(arithmetic_.get()), plain, 4, &LimitPasses::arithmetic);
+        price(pass(spreadArithmetic_.get()), plain, 4, &LimitPasses::spreadArithmetic);
+        price(pass(exponentials_.get()), plain, 16, &LimitPasses::exponential);
         const Cost fourReads = pass(fourReads_.get());
         const float bothWays = 0.0f, oneWay = 1.0f;
         d_.setProgramFloats(branch_.get(), "side", &bothWays, 1);
@@ -419,7 +443,7 @@ class Harness {
     uint32_t width_, height_;
     Ref<VertexDeclaration> declaration_;
     Ref<Program> flat_, textured_, glyph_, nineReads_, oneTexel_, nineTexels_, dependentReads_, arithmetic_,
-        fourReads_, branch_;
+        spreadArithmetic_, exponentials_, fourReads_, branch_;
     Ref<GpuTimer> timer_;
     Geometry screenQuad_;
     Ref<Texture> target_, picture_, atlas_;
@@ -440,7 +464,9 @@ const LimitRow kLimitRows[] = {{"flat fill", &LimitPasses::flatFill},
                                {"+ a texture read a pixel", &LimitPasses::textureRead},
                                {"+ a whole-texel read a pixel", &LimitPasses::texelRead},
                                {"+ a dependent texture read a pixel", &LimitPasses::dependentRead},
-                               {"+ 16 vec4 multiply-adds a pixel", &LimitPasses::arithmetic},
+                               {"+ 16 vec4 multiply-adds a pixel, one chain", &LimitPasses::arithmetic},
+                               {"+ 16 vec4 multiply-adds a pixel, 8 chains", &LimitPasses::spreadArithmetic},
+                               {"+ an exponential a pixel", &LimitPasses::exponential},
                                {"+ a branch of 4 reads, both ways in a block", &LimitPasses::branchBothWays},
                                {"+ a branch of 4 reads, one way (uniform)", &LimitPasses::branchOneWay}};
 const int kLimitRowCount = int(sizeof kLimitRows / sizeof kLimitRows[0]);

@@ -25,12 +25,15 @@ struct LimitPasses {
 
     // What a shader's work adds to a full-screen textured pass, each the difference of two passes: one
     // more bilinear read a pixel, one more whole texel, one more read whose place depends on the last one's
-    // texel, sixteen vec4 multiply-adds a pixel, and the side of a branch not wanted (four reads) when
+    // texel, sixteen vec4 multiply-adds a pixel (each waiting on the last, and as eight chains side by
+    // side), one exponential of a single value a pixel, and the side of a branch not wanted (four reads) when
     // neighbouring pixels take different sides, and when a uniform sends the whole draw one way.
     double textureRead = 0;
     double texelRead = 0;  // one more whole-texel read (texelFetch)
     double dependentRead = 0;
     double arithmetic = 0;
+    double spreadArithmetic = 0;
+    double exponential = 0;
     double branchBothWays = 0;
     double branchOneWay = 0;
 };

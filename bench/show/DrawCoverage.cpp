@@ -62,6 +62,9 @@ void DrawCoverage::matrix(Program* program, const char* uniform, const float* ro
         return;
     std::array<float, 16>& m = matrices_[program];
     std::memcpy(m.data(), rowMajor16, sizeof(float) * 16);
+    // Row vectors: the matrix's last column gives w; without x, y and z in it the projection is orthographic.
+    inputs_[program].orthographic =
+        std::fabs(rowMajor16[3]) + std::fabs(rowMajor16[7]) + std::fabs(rowMajor16[11]) < 1e-6f;
 }
 
 void DrawCoverage::floats(Program* program, const char* uniform, const float* values, uint32_t count) {
@@ -69,6 +72,7 @@ void DrawCoverage::floats(Program* program, const char* uniform, const float* va
     if (std::strcmp(uniform, "radius") == 0 && count >= 1) inputs_[program].radius = values[0];
     if (std::strcmp(uniform, "offset") == 0 && count >= 2)
         std::memcpy(inputs_[program].offset, values, sizeof(float) * 2);
+    if (std::strcmp(uniform, "fade") == 0 && count >= 1) inputs_[program].fade = values[0];
 }
 
 void DrawCoverage::texture(uint32_t unit, Texture* texture) {
@@ -115,14 +119,17 @@ void DrawCoverage::draw(uint32_t startIndex, uint32_t triangles) {
                              : !textured_   ? perScreen_.flatFill
                              : blending_    ? perScreen_.blendedPass
                                             : perScreen_.texturedPass;
-    double reads = 0.0;
-    if (colourWrites_ && textured_) {
+    // What the shader does beyond a plain pass: its further reads (when it reads a picture at all) and
+    // its arithmetic, at the prices of each.
+    double work = 0.0;
+    if (colourWrites_) {
         auto in = inputs_.find(program_);
-        const ShaderReads r = shaderReads(program_->name(), in == inputs_.end() ? ShaderInputs{} : in->second,
-                                          textureWidth_, textureHeight_);
-        reads = (r.filtered - 1.0) * perScreen_.textureRead + r.texels * perScreen_.texelRead;
+        const ShaderWork w = shaderWork(program_->name(), in == inputs_.end() ? ShaderInputs{} : in->second,
+                                        textureWidth_, textureHeight_);
+        if (textured_) work += (w.filtered - 1.0) * perScreen_.textureRead + w.texels * perScreen_.texelRead;
+        work += w.lanes / 64.0 * perScreen_.spreadArithmetic + w.exponentials * perScreen_.exponential;
     }
-    cost_[stage_] += (perScreen + reads) * screenShare(pixels) + perTriangle_ * drawn;
+    cost_[stage_] += (perScreen + work) * screenShare(pixels) + perTriangle_ * drawn;
 }
 
 double DrawCoverage::coveredPixels(const float* m, uint32_t startIndex, uint32_t triangles, uint32_t* drawn) {

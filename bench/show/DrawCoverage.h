@@ -2,8 +2,9 @@
 // cheapest pass of its kind (bench/limits) over the pixels it covers, and a draw's triangles at what each
 // small triangle adds (a full-screen grid against a full-screen quad). The draws' pixels come from their
 // triangles, transformed on the CPU by the matrix their program was given, culled and clipped as the
-// device would; a depth test is not taken into account (its pixels count whole). A textured draw adds
-// what its shader reads beyond one texel (bench/show/ShaderReads.h) at the price of each read.
+// device would; a depth test is not taken into account (its pixels count whole). A draw adds what its
+// shader does beyond a plain pass (bench/show/ShaderWork.h): further reads and arithmetic, each at its
+// price.
 #pragma once
 
 #include <array>
@@ -11,7 +12,7 @@
 #include <map>
 
 #include "bench/limits/Limits.h"
-#include "bench/show/ShaderReads.h"
+#include "bench/show/ShaderWork.h"
 #include "platform/device/Device.h"
 
 namespace bench {
