@@ -29,6 +29,7 @@
 #include "app/ShowTracks.h"
 #include "bench/limits/Limits.h"
 #include "bench/show/DrawCoverage.h"
+#include "bench/show/ShaderWork.h"
 #include "bench/show/Probes.h"
 #include "bench/show/Stats.h"
 #include "bench/show/TimedDevice.h"
@@ -565,9 +566,12 @@ int main(int argc, char** argv) {
         inner->setRenderTarget(0, target.get());
         inner->setDepthStencilSurface(depth.get());
     }
+    // The particle quads' price a screen covered, and what their shader adds beyond the atlas read.
+    const bench::ShaderWork particleWork = bench::shaderWork("particle.fx pass 0", {}, 1, 1);
     const double particleLimitPerScreen =
         settings.limits ? limits.work.particles / (4000.0 * limits.particleSide * limits.particleSide /
-                                                   (double(settings.width) * double(settings.height)))
+                                                   (double(settings.width) * double(settings.height))) +
+                              particleWork.lanes / 64.0 * limits.work.spreadArithmetic
                         : 0.0;
     bench::DrawCoverage coverage;
     coverage.setLimits(limits.work, limits.gridTriangles, settings.width, settings.height);
