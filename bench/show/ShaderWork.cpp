@@ -74,7 +74,9 @@ ShaderWork shaderWork(const char* program, const ShaderInputs& inputs, uint32_t 
         return inputs.orthographic ? ShaderWork{1, 0, 48, 0} : ShaderWork{1, 0, 188, 0};
     // A glyph and its halo, unfolded in advance for the scene's last layer (priced a screen covered).
     if (named(program, "particle.fx")) return {1, 0, 50, 0};
-    if (named(program, "sky.fx")) return {1, 0, 25, 0};
+    // Skies: a backdrop darkened towards its corners; the dome as its picture has it (with the dither).
+    if (named(program, "sky.fx"))
+        return inputs.orthographic ? ShaderWork{1, 0, 25, 0} : ShaderWork{1, 0, 12, 0};
     // Lit in one colour: two powers. The boxes: three powers and the exposure's exponential a channel.
     if (named(program, "colordiffuse.fx")) return {1, 0, 36, 4};
     if (named(program, "killer.fx") && pass == 1) return {1, 0, 71, 7};
