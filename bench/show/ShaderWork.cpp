@@ -77,9 +77,11 @@ ShaderWork shaderWork(const char* program, const ShaderInputs& inputs, uint32_t 
     // Skies: a backdrop darkened towards its corners; the dome as its picture has it (with the dither).
     if (named(program, "sky.fx"))
         return inputs.orthographic ? ShaderWork{1, 0, 25, 0} : ShaderWork{1, 0, 12, 0};
-    // Lit in one colour: two powers. The boxes: three powers and the exposure's exponential a channel.
-    if (named(program, "colordiffuse.fx")) return {1, 0, 36, 4};
-    if (named(program, "killer.fx") && pass == 1) return {1, 0, 71, 7};
+    // Lit in one colour, with two whole powers (by multiplication). The boxes: lit by lights whose
+    // directions the parameters alone decide (once a draw, not counted), two whole powers and an
+    // exposure's exponential a channel.
+    if (named(program, "colordiffuse.fx")) return {1, 0, 44, 0};
+    if (named(program, "killer.fx") && pass == 1) return {1, 0, 79, 3};
     return {};
 }
 

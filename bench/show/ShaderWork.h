@@ -12,7 +12,7 @@ struct ShaderWork {
     double filtered = 1;      // bilinear reads (texture)
     double texels = 0;        // whole-texel reads (texelFetch)
     double lanes = 0;         // float operations beyond a copy, one a component (a vec4 multiply-add is 4)
-    double exponentials = 0;  // exp, and two for a pow (a logarithm and an exponential)
+    double exponentials = 0;  // exp (a whole power is counted as its multiplications)
 };
 
 // What the parameters that decide a shader's work were last set to.
