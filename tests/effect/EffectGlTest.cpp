@@ -228,4 +228,71 @@ TEST_F(EffectGlTest, CompileAndLinkErrorsNameTheEffectLine) {
     }
 }
 
+// The program of the case the values pick is the one that draws, also after a setter within the pass;
+// a broken case fails at load, naming its line and functions.
+TEST_F(EffectGlTest, DrawsTheCaseTheValuesPick) {
+    makeQuad();
+    Ref<Effect> effect = compile(R"(float fade = 1;
+float4x4 matWorldViewProjection = {1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1};
+vertex {
+    void vs() { gl_Position = matWorldViewProjection * inPosition; }
+    void vsHalf() { vs(); gl_Position.x = 0.5 * gl_Position.x - 0.5 * gl_Position.w; }
+}
+fragment { void red() { outColor = vec4(1.0, 0.0, 0.0, 1.0); } void green() { outColor = vec4(0.0, 1.0, 0.0, 1.0); } }
+technique T { pass 0 {
+    vertex = vs when orthographic(matWorldViewProjection), vsHalf;
+    fragment = red when fade < 0, green; CullMode = None;
+} }
+)");
+    ASSERT_TRUE(effect);
+    Ref<Texture> target;
+    Ref<Surface> surface;
+    ASSERT_EQ(
+        device_->createTexture(kSize, kSize, 1, UsageRenderTarget, FormatA8R8G8B8, PoolDefault, target.put()),
+        ResultOk);
+    ASSERT_EQ(target->getSurfaceLevel(0, surface.put()), ResultOk);
+    ASSERT_EQ(device_->setRenderTarget(0, surface.get()), ResultOk);
+    // Perspective-like: w taken from z, so the quad covers only the left half.
+    const float perspective[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5f, 2, 0, 0, 0, 0};
+    auto render = [&](auto duringPass) {
+        device_->clear(ClearTarget, 0xFF0000FF, 1.0f, 0);
+        device_->beginScene();
+        uint32_t passes = 0;
+        effect->begin(&passes, 0);
+        effect->beginPass(0);
+        duringPass();
+        drawQuad();
+        effect->endPass();
+        effect->end();
+        device_->endScene();
+        Pixels p;
+        EXPECT_EQ(device_->readPixels(surface.get(), &p), ResultOk);
+        return std::array<Rgba, 2>{pixel(p, 8, 32), pixel(p, 56, 32)};
+    };
+    auto shown = render([] {});
+    expectNear(shown[0], {0, 255, 0, 255}, "fade 1, left");
+    expectNear(shown[1], {0, 255, 0, 255}, "fade 1, right");
+    shown = render([&] { effect->setFloat("fade", -1); });
+    expectNear(shown[0], {255, 0, 0, 255}, "fade set to -1 in the pass");
+    shown = render([&] { effect->setMatrix("matWorldViewProjection", perspective); });
+    expectNear(shown[0], {255, 0, 0, 255}, "perspective, left");
+    expectNear(shown[1], {0, 0, 255, 255}, "perspective, right: cleared");
+
+    Effect* broken = nullptr;
+    std::string errors;
+    EXPECT_LT(createEffect(*device_.get(), R"(float fade;
+vertex { void vs() { gl_Position = inPosition; } }
+fragment {
+    void fine() { outColor = vec4(1.0); }
+    void wash() { outColor = vec4(fadd); }
+}
+technique T { pass 0 { vertex = vs; fragment = wash when fade < 0, fine; } }
+)",
+                           "cases.fx", &broken, &errors),
+              0);
+    EXPECT_EQ(broken, nullptr);
+    EXPECT_EQ(errors.rfind("cases.fx:5:", 0), 0u) << errors;
+    EXPECT_NE(errors.find("(pass 0: vs, wash)"), std::string::npos) << errors;
+}
+
 }  // namespace
