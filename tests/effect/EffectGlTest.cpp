@@ -93,6 +93,34 @@ class EffectGlTest : public testing::Test {
         EXPECT_EQ(device_->drawIndexedPrimitive(PrimitiveTriangleList, 0, 0, 4, 0, 2), ResultOk);
     }
 
+    // A render texture of the test's size, bound as the target.
+    void bindTarget() {
+        ASSERT_EQ(device_->createTexture(kSize, kSize, 1, UsageRenderTarget, FormatA8R8G8B8, PoolDefault,
+                                         target_.put()),
+                  ResultOk);
+        ASSERT_EQ(target_->getSurfaceLevel(0, surface_.put()), ResultOk);
+        ASSERT_EQ(device_->setRenderTarget(0, surface_.get()), ResultOk);
+    }
+
+    // One frame into the target: cleared to `clearColour`, then the quad in `pass`, drawn after
+    // `inPass` has run within the pass.
+    template <class InPass>
+    Pixels frame(Effect& effect, uint32_t pass, uint32_t clearColour, InPass inPass) {
+        device_->clear(ClearTarget, clearColour, 1.0f, 0);
+        device_->beginScene();
+        uint32_t passes = 0;
+        effect.begin(&passes, 0);
+        EXPECT_EQ(effect.beginPass(pass), ResultOk);
+        inPass();
+        drawQuad();
+        effect.endPass();
+        effect.end();
+        device_->endScene();
+        Pixels p;
+        EXPECT_EQ(device_->readPixels(surface_.get(), &p), ResultOk);
+        return p;
+    }
+
     Ref<Effect> compile(const std::string& text, const char* path = "quad.fx") {
         Ref<Effect> effect;
         std::string errors;
@@ -110,6 +138,8 @@ class EffectGlTest : public testing::Test {
     Ref<VertexBuffer> vertices_;
     Ref<IndexBuffer> indices_;
     Ref<VertexDeclaration> declaration_;
+    Ref<Texture> target_;
+    Ref<Surface> surface_;
 };
 
 using Rgba = std::array<int, 4>;
@@ -129,33 +159,12 @@ TEST_F(EffectGlTest, DrawsAnImageFileThroughTheEffect) {
         ResultOk);
     EXPECT_GT(picture->levels(), 1u);  // a full mip chain
 
-    Ref<Texture> target;
-    Ref<Surface> surface;
-    ASSERT_EQ(
-        device_->createTexture(kSize, kSize, 1, UsageRenderTarget, FormatA8R8G8B8, PoolDefault, target.put()),
-        ResultOk);
-    ASSERT_EQ(target->getSurfaceLevel(0, surface.put()), ResultOk);
-    ASSERT_EQ(device_->setRenderTarget(0, surface.get()), ResultOk);
+    bindTarget();
     makeQuad();
     Ref<Effect> effect = compile(kEffect);
     ASSERT_TRUE(effect);
-
-    auto frame = [&](uint32_t pass, auto&& inPass) {
-        device_->clear(ClearTarget, 0xFF000000, 1.0f, 0);
-        device_->beginScene();
-        uint32_t passes = 0;
-        effect->begin(&passes, 0);
-        EXPECT_EQ(passes, 2u);
-        EXPECT_EQ(effect->beginPass(pass), ResultOk);
-        inPass();
-        drawQuad();
-        effect->endPass();
-        effect->end();
-        device_->endScene();
-        Pixels p;
-        EXPECT_EQ(device_->readPixels(surface.get(), &p), ResultOk);
-        return p;
-    };
+    EXPECT_EQ(effect->passCount(), 2u);
+    auto frame = [&](uint32_t pass, auto&& inPass) { return this->frame(*effect, pass, 0xFF000000, inPass); };
 
     effect->setTexture("tex0", picture.get());
     Pixels p = frame(0, [] {});
@@ -245,28 +254,11 @@ technique T { pass 0 {
 } }
 )");
     ASSERT_TRUE(effect);
-    Ref<Texture> target;
-    Ref<Surface> surface;
-    ASSERT_EQ(
-        device_->createTexture(kSize, kSize, 1, UsageRenderTarget, FormatA8R8G8B8, PoolDefault, target.put()),
-        ResultOk);
-    ASSERT_EQ(target->getSurfaceLevel(0, surface.put()), ResultOk);
-    ASSERT_EQ(device_->setRenderTarget(0, surface.get()), ResultOk);
+    bindTarget();
     // Perspective-like: w taken from z, so the quad covers only the left half.
     const float perspective[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5f, 2, 0, 0, 0, 0};
     auto render = [&](auto duringPass) {
-        device_->clear(ClearTarget, 0xFF0000FF, 1.0f, 0);
-        device_->beginScene();
-        uint32_t passes = 0;
-        effect->begin(&passes, 0);
-        effect->beginPass(0);
-        duringPass();
-        drawQuad();
-        effect->endPass();
-        effect->end();
-        device_->endScene();
-        Pixels p;
-        EXPECT_EQ(device_->readPixels(surface.get(), &p), ResultOk);
+        Pixels p = frame(*effect, 0, 0xFF0000FF, duringPass);
         return std::array<Rgba, 2>{pixel(p, 8, 32), pixel(p, 56, 32)};
     };
     auto shown = render([] {});
