@@ -33,10 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < source.technique.passes.size(); ++i) {
         const PassDecl& pass = source.technique.passes[i];
         check(pass.index == i);
-        platform::device::ProgramSource program = passProgram(source, pass, path);
-        check(!program.vertexGlsl.empty() && !program.fragmentGlsl.empty());
-        // The input itself as a compiler log: any line may look like a position.
-        (void)mapCompilerLog(text, path, pass);
+        check(pass.programCount() > 0);
+        for (size_t k = 0; k < pass.programCount(); ++k) {
+            platform::device::ProgramSource program =
+                passProgram(source, pass, path, platform::effect::kDeviceDialect, k);
+            check(!program.vertexGlsl.empty() && !program.fragmentGlsl.empty());
+            // The input itself as a compiler log: any line may look like a position.
+            (void)mapCompilerLog(text, path, pass, k);
+        }
     }
     return 0;
 }

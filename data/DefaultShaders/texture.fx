@@ -1,6 +1,7 @@
 // Full-screen picture layers on the screen grids, each pass written for the blend its draw sets:
 // 0 the blue tint of the overlays, 3 the logo and portrait layers, 5 the wave scene's picture with its
-// flash, 6 the gradient layers. Passes 1, 2 and 4 are plain copies. No pass sets render states.
+// flash, 6 the gradient layers (a dim wash below fade 0). Passes 1, 2 and 4 are plain copies. No pass
+// sets render states.
 
 float4x4 matWorldViewProjection = {1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1};
 // Mirror addressing: the wave grid pushes coordinates past the edges, and a mirrored picture carries
@@ -96,22 +97,23 @@ fragment {
         outColor = vec4(screen(p, heat * flash), 1.0);
     }
 
-    // A gradient layer. For fade 0 and above: the gradient times the amount sqrt(fade), lit towards
+    // A gradient layer, for fade 0 and above: the gradient times the amount sqrt(fade), lit towards
     // the flash colour as the ratio inv / fade falls from 1 to 0. For the overlays that ratio is
-    // 1 - flash, whatever their strength and fade; for the smile layer it stays 1. Below fade 0: a dim
-    // wash of the gradient, |fade| its amount, swelling with |inv|; those layers are folded afterwards
-    // by a destination x (1 - destination) blend, which keeps colours up to 1/2 in order and turns
-    // brighter ones dark.
+    // 1 - flash, whatever their strength and fade; for the smile layer it stays 1.
     void gradient() {
         vec4 g = texture(tex0, uv);
-        vec3 layer;
-        if (fade < 0.0) {
-            layer = 0.35 * min(-fade, 1.0) * g.rgb * (0.5 + 0.5 * min(abs(inv), 1.0));
-        } else {
-            float steady = fade > 0.0 ? clamp(inv / fade, 0.0, 1.0) : 1.0;
-            vec3 lit = screen(g.rgb, flashColour.rgb * 0.7);
-            layer = sqrt(min(fade, 1.0)) * mix(lit, g.rgb, steady);
-        }
+        float steady = fade > 0.0 ? clamp(inv / fade, 0.0, 1.0) : 1.0;
+        vec3 lit = screen(g.rgb, flashColour.rgb * 0.7);
+        vec3 layer = sqrt(min(fade, 1.0)) * mix(lit, g.rgb, steady);
+        outColor = vec4(clamp(layer + dither(), 0.0, 1.0), g.a);
+    }
+
+    // The gradient layer below fade 0 (a case of its own): a dim wash of the gradient, |fade| its
+    // amount, swelling with |inv|; those layers are folded afterwards by a destination x
+    // (1 - destination) blend, which keeps colours up to 1/2 in order and turns brighter ones dark.
+    void wash() {
+        vec4 g = texture(tex0, uv);
+        vec3 layer = 0.35 * min(-fade, 1.0) * g.rgb * (0.5 + 0.5 * min(abs(inv), 1.0));
         outColor = vec4(clamp(layer + dither(), 0.0, 1.0), g.a);
     }
 }
@@ -123,5 +125,5 @@ technique Layers {
     pass 3 { vertex = vs; fragment = picture; }
     pass 4 { vertex = vs; fragment = copy; }
     pass 5 { vertex = vs; fragment = flashed; }
-    pass 6 { vertex = vs; fragment = gradient; }
+    pass 6 { vertex = vs; fragment = wash when fade < 0, gradient; }
 }

@@ -37,7 +37,9 @@ Effect::~Effect() {
     for (Parameter& p : parameters_) {
         if (p.texture) p.texture->release();
     }
-    for (Program* program : programs_) program->release();
+    for (const std::vector<Program*>& pass : programs_) {
+        for (Program* program : pass) program->release();
+    }
     device_.release();
 }
 
@@ -63,11 +65,7 @@ Result Effect::beginPass(uint32_t pass) {
     if (device_.callLog()) log("Effect::beginPass " + std::to_string(pass));
     if (!begun_ || pass >= programs_.size()) return ResultInvalidCall;
     activePass_ = static_cast<int>(pass);
-    Result result = device_.setProgram(programs_[pass]);
-    for (const Parameter& p : parameters_) {
-        Result r = upload(p);
-        if (failed(r) && succeeded(result)) result = r;
-    }
+    Result result = bindProgram(chosenProgram(pass));
     for (const RenderStateSetting& s : technique_.passes[pass].states) {
         Result r = device_.setRenderState(s.state, s.value);
         if (failed(r) && succeeded(result)) result = r;
@@ -79,6 +77,7 @@ Result Effect::endPass() {
     if (device_.callLog()) log("Effect::endPass");
     if (activePass_ < 0) return ResultInvalidCall;
     activePass_ = -1;
+    activeProgram_ = nullptr;
     return ResultOk;
 }
 
@@ -87,20 +86,60 @@ Result Effect::end() {
     if (!begun_) return ResultInvalidCall;
     begun_ = false;
     activePass_ = -1;
+    activeProgram_ = nullptr;
     return ResultOk;
 }
 
 Effect::Parameter* Effect::find(const char* name) {
+    return const_cast<Parameter*>(static_cast<const Effect*>(this)->find(name));
+}
+
+const Effect::Parameter* Effect::find(const char* name) const {
     if (!name) return nullptr;
-    for (Parameter& p : parameters_) {
+    for (const Parameter& p : parameters_) {
         if (p.decl.name == name) return &p;
     }
     return nullptr;
 }
 
+// The first of a stage's cases whose condition holds now; the last holds always.
+size_t Effect::firstHolding(const std::vector<StageCase>& cases) const {
+    for (size_t i = 0; i + 1 < cases.size(); ++i) {
+        const Parameter* p = find(cases[i].condition.parameter.c_str());
+        if (p && conditionHolds(cases[i].condition, p->values.data(), p->values.size())) return i;
+    }
+    return cases.size() - 1;
+}
+
+Program* Effect::chosenProgram(uint32_t pass) const {
+    const std::vector<Program*>& programs = programs_[pass];
+    if (programs.size() == 1) return programs[0];
+    const PassDecl& decl = technique_.passes[pass];
+    return programs[firstHolding(decl.vertex) * decl.fragment.size() + firstHolding(decl.fragment)];
+}
+
+// Binds a program of the active pass and uploads every parameter to it. A pass with cases says in the
+// call log which of its programs it binds.
+Result Effect::bindProgram(Program* program) {
+    activeProgram_ = program;
+    const PassDecl& decl = technique_.passes[static_cast<size_t>(activePass_)];
+    if (device_.callLog() && decl.programCount() > 1) {
+        const std::vector<Program*>& programs = programs_[static_cast<size_t>(activePass_)];
+        size_t i =
+            static_cast<size_t>(std::find(programs.begin(), programs.end(), program) - programs.begin());
+        log("Effect::program " + decl.vertexEntry(i) + ", " + decl.fragmentEntry(i));
+    }
+    Result result = device_.setProgram(program);
+    for (const Parameter& p : parameters_) {
+        Result r = upload(p);
+        if (failed(r) && succeeded(result)) result = r;
+    }
+    return result;
+}
+
 // Uploads one parameter to the active pass's program (textures to their unit).
 Result Effect::upload(const Parameter& p) {
-    Program* program = programs_[static_cast<size_t>(activePass_)];
+    Program* program = activeProgram_;
     const char* name = p.decl.name.c_str();
     switch (p.decl.type) {
         case ParamType::Texture: {
@@ -127,9 +166,12 @@ void Effect::logSetter(const char* call, const char* name, const Parameter* p, b
     callLog->add(entry);
 }
 
-// A value set while a pass is active reaches the pass's program before the next draw.
+// A value set while a pass is active reaches the pass's program before the next draw; when it picks
+// another of the pass's cases, that case's program is bound instead.
 Result Effect::changed(const Parameter& p) {
-    return activePass_ >= 0 ? upload(p) : ResultOk;
+    if (activePass_ < 0) return ResultOk;
+    Program* chosen = chosenProgram(static_cast<uint32_t>(activePass_));
+    return chosen == activeProgram_ ? upload(p) : bindProgram(chosen);
 }
 
 Result Effect::setFloat(const char* name, float value) {
@@ -215,24 +257,29 @@ Result createEffect(Device& device, const std::string& text, const std::string& 
         effect->parameters_.push_back(p);
     }
 
-    // Every pass is compiled now, so a broken effect fails when it is loaded, not when it is drawn.
+    // Every pass, and every case of one, is compiled now, so a broken effect fails when it is loaded,
+    // not when it is drawn.
     for (const PassDecl& pass : source.hasTechnique ? source.technique.passes : std::vector<PassDecl>()) {
-        Program* program = nullptr;
-        std::string log;
-        Result result = device.createProgram(passProgram(source, pass, path), &program, &log);
-        if (failed(result) || !program) {
-            if (errors) {
-                *errors = mapCompilerLog(log, path, pass);
-                if (errors->empty())
-                    *errors = path + ": pass " + std::to_string(pass.index) + " could not be built\n";
+        effect->programs_.emplace_back();
+        for (size_t i = 0; i < pass.programCount(); ++i) {
+            Program* program = nullptr;
+            std::string log;
+            Result result =
+                device.createProgram(passProgram(source, pass, path, kDeviceDialect, i), &program, &log);
+            if (failed(result) || !program) {
+                if (errors) {
+                    *errors = mapCompilerLog(log, path, pass, i);
+                    if (errors->empty())
+                        *errors = path + ": pass " + std::to_string(pass.index) + " could not be built\n";
+                }
+                effect->release();
+                return failed(result) ? result : ResultFail;
             }
-            effect->release();
-            return failed(result) ? result : ResultFail;
-        }
-        effect->programs_.push_back(program);
-        for (const Effect::Parameter& p : effect->parameters_) {
-            if (p.decl.type == ParamType::Texture)
-                device.setProgramSampler(program, p.decl.name.c_str(), p.unit);
+            effect->programs_.back().push_back(program);
+            for (const Effect::Parameter& p : effect->parameters_) {
+                if (p.decl.type == ParamType::Texture)
+                    device.setProgramSampler(program, p.decl.name.c_str(), p.unit);
+            }
         }
     }
     *out = effect;

@@ -12,9 +12,11 @@ namespace platform::effect {
 
 // Parameter values live in the effect and keep until set again, across passes and frames; setting a
 // name the effect does not declare changes nothing and returns ResultInvalidCall. beginPass binds the
-// pass's program, uploads every parameter, binds the textures with their sampler settings and applies
-// the pass's render states; a value set while a pass is active reaches the device at once. Render
-// states a pass applies stay set after the pass ends. Textures set on the effect are held by reference.
+// pass's program (of a pass with cases, the one the current values pick), uploads every parameter, binds the
+// textures with their sampler settings and applies the pass's render states; a value set while a pass is
+// active reaches the device at once (and binds another of the pass's programs when it picks another case).
+// Render states a pass applies stay set after the pass ends. Textures set on the effect are held by
+// reference.
 class Effect : public device::Resource {
   public:
     // The technique's name, or null when the effect has no technique or its technique has no pass.
@@ -52,6 +54,10 @@ class Effect : public device::Resource {
     ~Effect() override;
 
     Parameter* find(const char* name);
+    const Parameter* find(const char* name) const;
+    size_t firstHolding(const std::vector<StageCase>& cases) const;
+    device::Program* chosenProgram(uint32_t pass) const;
+    device::Result bindProgram(device::Program* program);
     device::Result setFloats(const char* call, const char* name, const float* values, uint32_t count);
     device::Result upload(const Parameter& parameter);
     device::Result changed(const Parameter& parameter);
@@ -64,9 +70,11 @@ class Effect : public device::Resource {
     TechniqueDecl technique_;
     bool hasTechnique_;
     std::vector<Parameter> parameters_;
-    std::vector<device::Program*> programs_;  // one per pass, one reference each
+    // Per pass, one program for each pair of its cases (one without cases), one reference each.
+    std::vector<std::vector<device::Program*>> programs_;
     bool begun_ = false;
     int activePass_ = -1;
+    device::Program* activeProgram_ = nullptr;
 
     friend device::Result createEffect(device::Device&, const std::string&, const std::string&, Effect**,
                                        std::string*);

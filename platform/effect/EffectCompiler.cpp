@@ -136,26 +136,31 @@ bool findPosition(const std::string& line, std::string* lineNumber, std::string*
     return false;
 }
 
-std::string programName(const std::string& path, const PassDecl& pass) {
-    return path + " pass " + std::to_string(pass.index);
+// A pass with cases names the functions of each of its programs.
+std::string programName(const std::string& path, const PassDecl& pass, size_t program) {
+    std::string name = path + " pass " + std::to_string(pass.index);
+    if (pass.programCount() > 1)
+        name += ": " + pass.vertexEntry(program) + ", " + pass.fragmentEntry(program);
+    return name;
 }
 
 }  // namespace
 
 ProgramSource passProgram(const EffectSource& source, const PassDecl& pass, const std::string& path,
-                          GlslDialect dialect) {
-    ProgramSource program;
-    program.name = programName(path, pass);
-    program.vertexGlsl = stageText(source, Stage::Vertex, pass.vertexEntry, pass.line, dialect);
-    program.fragmentGlsl = stageText(source, Stage::Fragment, pass.fragmentEntry, pass.line, dialect);
-    return program;
+                          GlslDialect dialect, size_t program) {
+    ProgramSource out;
+    out.name = programName(path, pass, program);
+    out.vertexGlsl = stageText(source, Stage::Vertex, pass.vertexEntry(program), pass.line, dialect);
+    out.fragmentGlsl = stageText(source, Stage::Fragment, pass.fragmentEntry(program), pass.line, dialect);
+    return out;
 }
 
-std::string mapCompilerLog(const std::string& log, const std::string& path, const PassDecl& pass) {
-    std::string note =
-        " (pass " + std::to_string(pass.index) + ": " + pass.vertexEntry + ", " + pass.fragmentEntry + ")";
+std::string mapCompilerLog(const std::string& log, const std::string& path, const PassDecl& pass,
+                           size_t program) {
+    std::string note = " (pass " + std::to_string(pass.index) + ": " + pass.vertexEntry(program) + ", " +
+                       pass.fragmentEntry(program) + ")";
     // The device may start each line with the program's name; the file name replaces it.
-    std::string prefix = programName(path, pass) + ":";
+    std::string prefix = programName(path, pass, program) + ":";
     std::ostringstream out;
     std::istringstream in(log);
     std::string line;

@@ -45,6 +45,7 @@ class Parser {
         }
         // An empty file (a save cut short, a wrong file emptied) would be an effect that draws nothing.
         if (!declared) fail(1, "the file is empty: an effect declares parameters, code or a technique");
+        if (ok_) checkConditions();
         return ok_;
     }
 
@@ -397,15 +398,11 @@ class Parser {
                 return false;
             }
             if (!expect("=", "after '" + key.text + "'")) return false;
-            Token value = next();
             if (key.text == "vertex" || key.text == "fragment") {
-                if (value.kind != Token::Word) {
-                    fail(value.line,
-                         "expected a function name for '" + key.text + "', found " + describe(value));
+                if (!parseCases(key.text, key.text == "vertex" ? &pass->vertex : &pass->fragment))
                     return false;
-                }
-                (key.text == "vertex" ? pass->vertexEntry : pass->fragmentEntry) = value.text;
             } else {
+                Token value = next();
                 RenderStateSetting s;
                 s.line = key.line;
                 if (!renderStateByName(key.text, &s.state)) {
@@ -420,11 +417,109 @@ class Parser {
             }
             if (!expect(";", "after the value of '" + key.text + "'")) return false;
         }
-        if (pass->vertexEntry.empty() || pass->fragmentEntry.empty()) {
+        if (pass->vertex.empty() || pass->fragment.empty()) {
             fail(pass->line, label + " needs both 'vertex = ...;' and 'fragment = ...;'");
             return false;
         }
         return true;
+    }
+
+    // f | f when condition, ..., g: the stage's functions, each but the last with the condition that picks
+    // it.
+    bool parseCases(const std::string& stage, std::vector<StageCase>* cases) {
+        cases->clear();
+        while (true) {
+            StageCase c;
+            if (!name("a function name for '" + stage + "'", &c.entry)) return false;
+            Token t = peek();
+            bool conditional = t.kind == Token::Word && t.text == "when";
+            if (conditional) {
+                next();
+                if (!parseCondition(&c.condition)) return false;
+            }
+            cases->push_back(c);
+            t = peek();
+            if (!(t.kind == Token::Punct && t.text == ",")) {
+                if (conditional) {
+                    fail(c.condition.line, "the last function of '" + stage +
+                                               "' takes no condition: it is drawn when no other one's holds");
+                    return false;
+                }
+                return true;
+            }
+            next();
+            if (!conditional) {
+                fail(t.line, "'" + c.entry + "' needs a condition ('when ...'): only the last function of '" +
+                                 stage + "' goes without one");
+                return false;
+            }
+        }
+    }
+
+    // name OP number (OP one of < <= > >= == !=) or orthographic(name).
+    bool parseCondition(CaseCondition* condition) {
+        Token subject = next();
+        condition->line = subject.line;
+        if (subject.kind != Token::Word) {
+            fail(subject.line, "expected a condition after 'when', found " + describe(subject));
+            return false;
+        }
+        if (subject.text == "orthographic" && peek().text == "(") {
+            next();
+            condition->kind = CaseCondition::Kind::Orthographic;
+            return name("a matrix parameter in 'orthographic(...)'", &condition->parameter) &&
+                   expect(")", "after the matrix of 'orthographic('");
+        }
+        condition->kind = CaseCondition::Kind::Compare;
+        condition->parameter = subject.text;
+        Token op = next();
+        std::string text = op.kind == Token::Punct ? op.text : std::string();
+        if ((text == "<" || text == ">" || text == "=" || text == "!") && peek().text == "=")
+            text += next().text;
+        using Op = CaseCondition::Op;
+        static const std::map<std::string, Op> ops = {{"<", Op::Less},    {"<=", Op::LessEqual},
+                                                      {">", Op::Greater}, {">=", Op::GreaterEqual},
+                                                      {"==", Op::Equal},  {"!=", Op::NotEqual}};
+        auto it = ops.find(text);
+        if (it == ops.end()) {
+            fail(op.line,
+                 "expected one of < <= > >= == != after '" + subject.text + "', found " + describe(op));
+            return false;
+        }
+        condition->op = it->second;
+        return number(next(), &condition->value);
+    }
+
+    // Every condition names a parameter of the right kind: a float one to compare, a matrix for
+    // orthographic(...). Parameters may be declared after the technique, so this runs at the end.
+    void checkConditions() {
+        for (const PassDecl& pass : out_->technique.passes) {
+            for (const std::vector<StageCase>* cases : {&pass.vertex, &pass.fragment}) {
+                for (const StageCase& c : *cases) {
+                    if (c.condition.kind != CaseCondition::Kind::Always && !checkCondition(c.condition))
+                        return;
+                }
+            }
+        }
+    }
+
+    bool checkCondition(const CaseCondition& condition) {
+        const std::string& name = condition.parameter;
+        for (const ParamDecl& p : out_->params) {
+            if (p.name != name) continue;
+            bool matrix = condition.kind == CaseCondition::Kind::Orthographic;
+            if (matrix && p.type != ParamType::Float4x4) {
+                fail(condition.line, "orthographic(" + name + ") needs a float4x4 parameter");
+                return false;
+            }
+            if (!matrix && (p.type == ParamType::Texture || p.type == ParamType::Float4x4)) {
+                fail(condition.line, "a condition compares a float parameter; '" + name + "' is not one");
+                return false;
+            }
+            return true;
+        }
+        fail(condition.line, "the condition names '" + name + "', which is not a parameter of the effect");
+        return false;
     }
 
     const std::string& text_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/device/Device.h"
+#include "platform/effect/CaseCondition.h"
 
 namespace platform::effect {
 
@@ -35,12 +36,26 @@ struct RenderStateSetting {
     int line = 0;
 };
 
+struct StageCase {
+    std::string entry;
+    CaseCondition condition;
+};
+
+// A pass's stage functions: each stage takes its first case whose condition holds (the last has none).
+// Every pair of a vertex and a fragment case is a program of its own, `vertexCase * fragment.size() +
+// fragmentCase` in the pass's list.
 struct PassDecl {
     uint32_t index = 0;
-    std::string vertexEntry;
-    std::string fragmentEntry;
+    std::vector<StageCase> vertex;
+    std::vector<StageCase> fragment;
     std::vector<RenderStateSetting> states;
     int line = 0;
+
+    size_t programCount() const { return vertex.size() * fragment.size(); }
+    const std::string& vertexEntry(size_t program) const { return vertex[program / fragment.size()].entry; }
+    const std::string& fragmentEntry(size_t program) const {
+        return fragment[program % fragment.size()].entry;
+    }
 };
 
 struct TechniqueDecl {

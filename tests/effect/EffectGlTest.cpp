@@ -93,6 +93,34 @@ class EffectGlTest : public testing::Test {
         EXPECT_EQ(device_->drawIndexedPrimitive(PrimitiveTriangleList, 0, 0, 4, 0, 2), ResultOk);
     }
 
+    // A render texture of the test's size, bound as the target.
+    void bindTarget() {
+        ASSERT_EQ(device_->createTexture(kSize, kSize, 1, UsageRenderTarget, FormatA8R8G8B8, PoolDefault,
+                                         target_.put()),
+                  ResultOk);
+        ASSERT_EQ(target_->getSurfaceLevel(0, surface_.put()), ResultOk);
+        ASSERT_EQ(device_->setRenderTarget(0, surface_.get()), ResultOk);
+    }
+
+    // One frame into the target: cleared to `clearColour`, then the quad in `pass`, drawn after
+    // `inPass` has run within the pass.
+    template <class InPass>
+    Pixels frame(Effect& effect, uint32_t pass, uint32_t clearColour, InPass inPass) {
+        device_->clear(ClearTarget, clearColour, 1.0f, 0);
+        device_->beginScene();
+        uint32_t passes = 0;
+        effect.begin(&passes, 0);
+        EXPECT_EQ(effect.beginPass(pass), ResultOk);
+        inPass();
+        drawQuad();
+        effect.endPass();
+        effect.end();
+        device_->endScene();
+        Pixels p;
+        EXPECT_EQ(device_->readPixels(surface_.get(), &p), ResultOk);
+        return p;
+    }
+
     Ref<Effect> compile(const std::string& text, const char* path = "quad.fx") {
         Ref<Effect> effect;
         std::string errors;
@@ -110,6 +138,8 @@ class EffectGlTest : public testing::Test {
     Ref<VertexBuffer> vertices_;
     Ref<IndexBuffer> indices_;
     Ref<VertexDeclaration> declaration_;
+    Ref<Texture> target_;
+    Ref<Surface> surface_;
 };
 
 using Rgba = std::array<int, 4>;
@@ -129,33 +159,12 @@ TEST_F(EffectGlTest, DrawsAnImageFileThroughTheEffect) {
         ResultOk);
     EXPECT_GT(picture->levels(), 1u);  // a full mip chain
 
-    Ref<Texture> target;
-    Ref<Surface> surface;
-    ASSERT_EQ(
-        device_->createTexture(kSize, kSize, 1, UsageRenderTarget, FormatA8R8G8B8, PoolDefault, target.put()),
-        ResultOk);
-    ASSERT_EQ(target->getSurfaceLevel(0, surface.put()), ResultOk);
-    ASSERT_EQ(device_->setRenderTarget(0, surface.get()), ResultOk);
+    bindTarget();
     makeQuad();
     Ref<Effect> effect = compile(kEffect);
     ASSERT_TRUE(effect);
-
-    auto frame = [&](uint32_t pass, auto&& inPass) {
-        device_->clear(ClearTarget, 0xFF000000, 1.0f, 0);
-        device_->beginScene();
-        uint32_t passes = 0;
-        effect->begin(&passes, 0);
-        EXPECT_EQ(passes, 2u);
-        EXPECT_EQ(effect->beginPass(pass), ResultOk);
-        inPass();
-        drawQuad();
-        effect->endPass();
-        effect->end();
-        device_->endScene();
-        Pixels p;
-        EXPECT_EQ(device_->readPixels(surface.get(), &p), ResultOk);
-        return p;
-    };
+    EXPECT_EQ(effect->passCount(), 2u);
+    auto frame = [&](uint32_t pass, auto&& inPass) { return this->frame(*effect, pass, 0xFF000000, inPass); };
 
     effect->setTexture("tex0", picture.get());
     Pixels p = frame(0, [] {});
@@ -226,6 +235,56 @@ TEST_F(EffectGlTest, CompileAndLinkErrorsNameTheEffectLine) {
         EXPECT_EQ(errors.rfind(c.where, 0), 0u) << c.where << "\n" << errors;
         EXPECT_NE(errors.find("(pass "), std::string::npos) << errors;
     }
+}
+
+// The program of the case the values pick is the one that draws, also after a setter within the pass;
+// a broken case fails at load, naming its line and functions.
+TEST_F(EffectGlTest, DrawsTheCaseTheValuesPick) {
+    makeQuad();
+    Ref<Effect> effect = compile(R"(float fade = 1;
+float4x4 matWorldViewProjection = {1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1};
+vertex {
+    void vs() { gl_Position = matWorldViewProjection * inPosition; }
+    void vsHalf() { vs(); gl_Position.x = 0.5 * gl_Position.x - 0.5 * gl_Position.w; }
+}
+fragment { void red() { outColor = vec4(1.0, 0.0, 0.0, 1.0); } void green() { outColor = vec4(0.0, 1.0, 0.0, 1.0); } }
+technique T { pass 0 {
+    vertex = vs when orthographic(matWorldViewProjection), vsHalf;
+    fragment = red when fade < 0, green; CullMode = None;
+} }
+)");
+    ASSERT_TRUE(effect);
+    bindTarget();
+    // Perspective-like: w taken from z, so the quad covers only the left half.
+    const float perspective[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5f, 2, 0, 0, 0, 0};
+    auto render = [&](auto duringPass) {
+        Pixels p = frame(*effect, 0, 0xFF0000FF, duringPass);
+        return std::array<Rgba, 2>{pixel(p, 8, 32), pixel(p, 56, 32)};
+    };
+    auto shown = render([] {});
+    expectNear(shown[0], {0, 255, 0, 255}, "fade 1, left");
+    expectNear(shown[1], {0, 255, 0, 255}, "fade 1, right");
+    shown = render([&] { effect->setFloat("fade", -1); });
+    expectNear(shown[0], {255, 0, 0, 255}, "fade set to -1 in the pass");
+    shown = render([&] { effect->setMatrix("matWorldViewProjection", perspective); });
+    expectNear(shown[0], {255, 0, 0, 255}, "perspective, left");
+    expectNear(shown[1], {0, 0, 255, 255}, "perspective, right: cleared");
+
+    Effect* broken = nullptr;
+    std::string errors;
+    EXPECT_LT(createEffect(*device_.get(), R"(float fade;
+vertex { void vs() { gl_Position = inPosition; } }
+fragment {
+    void fine() { outColor = vec4(1.0); }
+    void wash() { outColor = vec4(fadd); }
+}
+technique T { pass 0 { vertex = vs; fragment = wash when fade < 0, fine; } }
+)",
+                           "cases.fx", &broken, &errors),
+              0);
+    EXPECT_EQ(broken, nullptr);
+    EXPECT_EQ(errors.rfind("cases.fx:5:", 0), 0u) << errors;
+    EXPECT_NE(errors.find("(pass 0: vs, wash)"), std::string::npos) << errors;
 }
 
 }  // namespace

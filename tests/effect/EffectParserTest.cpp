@@ -71,8 +71,9 @@ TEST(EffectParser, ReadsParametersBlocksAndPasses) {
     const PassDecl& pass1 = source.technique.passes[1];
     EXPECT_EQ(pass1.index, 1u);
     EXPECT_EQ(pass1.line, 22);
-    EXPECT_EQ(pass1.vertexEntry, "vsMain");
-    EXPECT_EQ(pass1.fragmentEntry, "psTexture");
+    ASSERT_EQ(pass1.programCount(), 1u);
+    EXPECT_EQ(pass1.vertexEntry(0), "vsMain");
+    EXPECT_EQ(pass1.fragmentEntry(0), "psTexture");
     ASSERT_EQ(pass1.states.size(), 3u);
     EXPECT_EQ(pass1.states[0].state, RenderStateCullMode);
     EXPECT_EQ(pass1.states[0].value, uint32_t(CullNone));
@@ -104,6 +105,48 @@ TEST(EffectParser, FileWithoutTechniqueParses) {
     EXPECT_FALSE(source.hasTechnique);
     ASSERT_TRUE(parseEffect("technique T { }", "a.fx", &source, &errors)) << errors;
     EXPECT_TRUE(source.technique.passes.empty());
+}
+
+// A stage may list functions for cases, each picked by a condition on a parameter; every pair of a
+// vertex and a fragment case is a program.
+TEST(EffectParser, StagesListCasesPickedByConditions) {
+    const char* text = R"(float fade; float4x4 m; float v[2];
+technique T { pass 0 {
+    vertex = vsScreen when orthographic(m), vs;
+    fragment = a when fade < -0.5, b when fade <= 0, c when v >= 2e1,
+               d when fade == 1, e when fade != 3, f when fade > .25, g;
+} })";
+    EffectSource source;
+    std::string errors;
+    ASSERT_TRUE(parseEffect(text, "cases.fx", &source, &errors)) << errors;
+    const PassDecl& pass = source.technique.passes[0];
+    ASSERT_EQ(pass.vertex.size(), 2u);
+    EXPECT_EQ(pass.vertex[0].condition.kind, CaseCondition::Kind::Orthographic);
+    EXPECT_EQ(pass.vertex[0].condition.parameter, "m");
+    EXPECT_EQ(pass.vertex[1].condition.kind, CaseCondition::Kind::Always);
+    using Op = CaseCondition::Op;
+    const std::pair<Op, float> expected[] = {{Op::Less, -0.5f},         {Op::LessEqual, 0.0f},
+                                             {Op::GreaterEqual, 20.0f}, {Op::Equal, 1.0f},
+                                             {Op::NotEqual, 3.0f},      {Op::Greater, 0.25f}};
+    ASSERT_EQ(pass.fragment.size(), 7u);
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(pass.fragment[i].condition.kind, CaseCondition::Kind::Compare) << i;
+        EXPECT_EQ(pass.fragment[i].condition.op, expected[i].first) << i;
+        EXPECT_EQ(pass.fragment[i].condition.value, expected[i].second) << i;
+    }
+    EXPECT_EQ(pass.fragment[2].condition.parameter, "v");
+    EXPECT_EQ(pass.fragment[4].condition.line, 5);
+    EXPECT_EQ(pass.fragment[6].entry, "g");
+    ASSERT_EQ(pass.programCount(), 14u);
+    EXPECT_EQ(pass.vertexEntry(8), "vs");
+    EXPECT_EQ(pass.fragmentEntry(8), "b");
+
+    // The compiler names each program by its functions, and its errors too.
+    ProgramSource program = passProgram(source, pass, "cases.fx", GlslDialect::Core450, 8);
+    EXPECT_EQ(program.name, "cases.fx pass 0: vs, b");
+    EXPECT_NE(program.fragmentGlsl.find("void main() { b(); }"), std::string::npos);
+    EXPECT_EQ(mapCompilerLog("cases.fx pass 0: vs, b: 0:9(3): error: oops\n", "cases.fx", pass, 8),
+              "cases.fx:9:3: error: oops (pass 0: vs, b)\n");
 }
 
 struct BadCase {
@@ -139,6 +182,21 @@ TEST(EffectParser, ReportsErrorsWithFileAndLine) {
         {"technique A { pass -1 { } }\n", 1, "expected a whole number"},
         {"technique A { pass 0 { vertex = v; fragment = f; }\n", 2, "expected 'pass' or '}'"},
         {"float a;\n}\n", 2, "expected a declaration"},
+        {"float f;\ntechnique A { pass 0 { vertex = v;\n fragment = a when f < 0; } }\n", 3,
+         "the last function of 'fragment' takes no condition"},
+        {"technique A { pass 0 { vertex = v;\n fragment = a, b; } }\n", 2, "'a' needs a condition"},
+        {"technique A { pass 0 { vertex = v; fragment =\n a when g < 0, b; } }\n", 2,
+         "names 'g', which is not a parameter"},
+        {"float f;\ntechnique A { pass 0 { vertex = v;\n fragment = a when f ~ 0, b; } }\n", 3,
+         "expected one of < <= > >= == != after 'f'"},
+        {"float f;\ntechnique A { pass 0 { vertex = v;\n fragment = a when f < zero, b; } }\n", 3,
+         "expected a number"},
+        {"float f;\ntechnique A { pass 0 { fragment = f;\n vertex = a when orthographic(f), b; } }\n", 3,
+         "orthographic(f) needs a float4x4 parameter"},
+        {"float4x4 m;\ntechnique A { pass 0 { vertex = v;\n fragment = a when m > 0, b; } }\n", 3,
+         "'m' is not one"},
+        {"technique A { pass 0 { vertex = v;\n fragment = a when t < 1, b; } }\ntexture t;\n", 2,
+         "'t' is not one"},
         {"", 1, "the file is empty"},
         {"\n// nothing yet\n\n", 1, "the file is empty"},
     };
@@ -167,8 +225,8 @@ TEST(EffectParser, EveryPrefixOfAGoodFileEndsCleanly) {
 TEST(EffectCompiler, CompilerLogPointsAtEffectFileLines) {
     PassDecl pass;
     pass.index = 1;
-    pass.vertexEntry = "vsMain";
-    pass.fragmentEntry = "psMain";
+    pass.vertex = {{"vsMain", {}}};
+    pass.fragment = {{"psMain", {}}};
     std::string log =
         "scene.fx pass 1: 0:14(12): error: `colr' undeclared\n"
         "scene.fx pass 1: 0(7) : error C1008: undefined variable\n"

@@ -120,6 +120,71 @@ TEST_F(EffectTest, ValuesKeepAcrossPassesAndFramesAndApplyAtOnceInAPass) {
                                                 "setProgramFloats program2 color 0.25 0.5 0.75 1"}));
 }
 
+// Pass 0 has two cases in each stage, so four programs; pass 1 none.
+const char* kCases = R"(float fade = 1;
+float4x4 matWorld = {1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1};
+vertex { void vs() { gl_Position = matWorld * inPosition; } void vsFlat() { gl_Position = inPosition; } }
+fragment { void wash() { outColor = vec4(fade); } void gradient() { outColor = vec4(1.0); } }
+technique T {
+    pass 0 { vertex = vsFlat when orthographic(matWorld), vs; fragment = wash when fade < 0, gradient; }
+    pass 1 { vertex = vs; fragment = gradient; }
+}
+)";
+
+TEST_F(EffectTest, CasesAreProgramsPickedByTheValuesAtBeginPassAndBySettersInAPass) {
+    Ref<Effect> effect;
+    std::string errors;
+    ASSERT_EQ(createEffect(*device_.get(), kCases, "test.fx", effect.put(), &errors), ResultOk) << errors;
+    EXPECT_EQ(device().log().entriesOf("createProgram"),
+              (std::vector<std::string>{"createProgram test.fx pass 0: vsFlat, wash -> program1",
+                                        "createProgram test.fx pass 0: vsFlat, gradient -> program2",
+                                        "createProgram test.fx pass 0: vs, wash -> program3",
+                                        "createProgram test.fx pass 0: vs, gradient -> program4",
+                                        "createProgram test.fx pass 1 -> program5"}));
+    device().log().clear();
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float perspective[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0};
+    uint32_t passes = 0;
+    effect->begin(&passes, 0);
+    ASSERT_EQ(effect->beginPass(0), ResultOk);  // orthographic, fade 1
+    EXPECT_EQ(
+        entriesFrom("Effect::beginPass 0"),
+        (std::vector<std::string>{"Effect::beginPass 0", "Effect::program vsFlat, gradient",
+                                  "setProgram program2", "setProgramFloats program2 fade 1",
+                                  "setProgramMatrix program2 matWorld 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1"}));
+
+    // A setter that picks another case binds its program, with every value, for the next draw.
+    device().log().clear();
+    effect->setFloat("fade", -1);
+    EXPECT_EQ(
+        device().log().entries(),
+        (std::vector<std::string>{"Effect::setFloat fade -1", "Effect::program vsFlat, wash",
+                                  "setProgram program1", "setProgramFloats program1 fade -1",
+                                  "setProgramMatrix program1 matWorld 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1"}));
+    device().log().clear();
+    effect->setFloat("fade", -2);  // the same case: only the value
+    EXPECT_EQ(device().log().entries(),
+              (std::vector<std::string>{"Effect::setFloat fade -2", "setProgramFloats program1 fade -2"}));
+    effect->setMatrix("matWorld", perspective);
+    EXPECT_EQ(device().log().entriesOf("setProgram"), (std::vector<std::string>{"setProgram program3"}));
+    effect->setFloat("fade", 0);  // fade < 0 no longer holds
+    EXPECT_EQ(device().log().entriesOf("setProgram"),
+              (std::vector<std::string>{"setProgram program3", "setProgram program4"}));
+    effect->endPass();
+
+    // A pass without cases logs as it always has; the values keep and pick again at the next beginPass.
+    device().log().clear();
+    effect->beginPass(1);
+    EXPECT_EQ(device().log().entries()[1], "setProgram program5");
+    effect->endPass();
+    effect->setMatrix("matWorld", identity);  // no pass active: nothing is bound
+    effect->setFloat("fade", -0.5f);
+    EXPECT_EQ(device().log().entriesOf("setProgram"), (std::vector<std::string>{"setProgram program5"}));
+    effect->beginPass(0);
+    EXPECT_EQ(device().log().entriesOf("setProgram"),
+              (std::vector<std::string>{"setProgram program5", "setProgram program1"}));
+}
+
 TEST_F(EffectTest, UnknownNamesAndWrongKindsChangeNothing) {
     Ref<Effect> effect = make(kTwoPasses);
     const float m[16] = {2};

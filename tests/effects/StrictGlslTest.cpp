@@ -26,19 +26,17 @@ using platform::effect::PassDecl;
 
 struct Target {
     const char* name;
-    ProgramSource (*program)(const EffectSource&, const PassDecl&, const std::string&);
+    ProgramSource (*program)(const EffectSource&, const PassDecl&, const std::string&, size_t);
 };
 
 using platform::effect::GlslDialect;
 
 const Target kTargets[] = {
-    {"GLSL 4.50",
-     [](const EffectSource& s, const PassDecl& p, const std::string& f) {
-         return platform::effect::passProgram(s, p, f, GlslDialect::Core450);
-     }},
+    {"GLSL 4.50", [](const EffectSource& s, const PassDecl& p, const std::string& f,
+                     size_t k) { return platform::effect::passProgram(s, p, f, GlslDialect::Core450, k); }},
     {"GLSL ES 3.00",  // the browser's
-     [](const EffectSource& s, const PassDecl& p, const std::string& f) {
-         return platform::effect::passProgram(s, p, f, GlslDialect::Es300);
+     [](const EffectSource& s, const PassDecl& p, const std::string& f, size_t k) {
+         return platform::effect::passProgram(s, p, f, GlslDialect::Es300, k);
      }},
 };
 
@@ -101,8 +99,11 @@ TEST_P(StrictGlsl, EveryPassValidatesAndLinks) {
     ASSERT_NE(mkdtemp(folderName), nullptr);
     for (const Target& target : kTargets) {
         for (const PassDecl& pass : source.technique.passes) {
-            const std::string refused = validate(target.program(source, pass, file), folderName);
-            EXPECT_EQ(refused, "") << file << " pass " << pass.index << " as " << target.name;
+            for (size_t k = 0; k < pass.programCount(); ++k) {
+                const std::string refused = validate(target.program(source, pass, file, k), folderName);
+                EXPECT_EQ(refused, "")
+                    << file << " pass " << pass.index << " program " << k << " as " << target.name;
+            }
         }
     }
     fs::remove_all(folderName);

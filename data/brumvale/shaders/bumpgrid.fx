@@ -22,7 +22,6 @@ vertex {
     out vec3 worldPosition;
     out vec3 worldNormal;
     out float strength;
-    out float screenLayer;
 
     // Where an object-space point lands on screen, or nothing when it is behind the camera.
     bool onScreen(vec3 p, out vec2 at) {
@@ -52,7 +51,6 @@ vertex {
         mat4 m = matWorldViewProjection;
         bool orthographic = abs(m[0][3]) + abs(m[1][3]) + abs(m[2][3]) < 1e-6;
         strength = max(alpha, 0.0) * (orthographic ? 1.0 : 0.5);
-        screenLayer = orthographic ? 1.0 : 0.0;
     }
 }
 
@@ -61,27 +59,24 @@ fragment {
     in vec3 worldPosition;
     in vec3 worldNormal;
     in float strength;
-    in float screenLayer;
 
-    // A screen layer is seen head-on whatever the scene's camera does, lit from the upper left; its white
-    // ground turns to the night colours, so the picture beneath shows through the layer's blend there.
-    vec4 screenRelief(vec3 picture) {
-        vec3 n = vec3(0.0, 0.0, 1.0);
+    // A screen layer (the pass's case under an orthographic projection) is seen head-on whatever the
+    // scene's camera does, lit from the upper left; its white ground turns to the night colours, so the
+    // picture beneath shows through the layer's blend there.
+    void psScreen() {
+        vec3 picture = texture(tex0, uv).rgb;
         float height = dot(picture, vec3(0.3, 0.55, 0.15)) * bumpHeight * 4.0;
-        n = normalize(vec3(-dFdx(height), dFdy(height), 1.0));
+        vec3 n = normalize(vec3(-dFdx(height), dFdy(height), 1.0));
         const vec3 upperLeft = vec3(-0.5, 0.5, 0.7) / sqrt(0.5 * 0.5 + 0.5 * 0.5 + 0.7 * 0.7);
         float light = 0.75 + 0.5 * dot(n, upperLeft);
         float white = smoothstep(0.82, 0.97, min(picture.r, min(picture.g, picture.b)));
         vec3 surface = mix(picture, vec3(0.16, 0.07, 0.26), white);
-        return vec4(clamp(surface * light, 0.0, 1.0) * strength, 1.0);
+        outColor = vec4(clamp(surface * light, 0.0, 1.0) * strength, 1.0);
     }
 
+    // Terrain, in perspective.
     void ps() {
         vec3 picture = texture(tex0, uv).rgb;
-        if (screenLayer > 0.5) {
-            outColor = screenRelief(picture);
-            return;
-        }
         vec3 toEye = normalize(CameraPosition - worldPosition);
         vec3 n = normalize(worldNormal);
         n = dot(n, toEye) < 0.0 ? -n : n;
@@ -119,5 +114,5 @@ fragment {
 }
 
 technique Relief {
-    pass 0 { vertex = vs; fragment = ps; }
+    pass 0 { vertex = vs; fragment = psScreen when orthographic(matWorldViewProjection), ps; }
 }

@@ -28,8 +28,12 @@ fragment {
         vec3 n = normalize(normal);
         vec3 toLight = normalize(LightPosition - worldPosition);
         float diffuse = max(dot(n, toLight), 0.0);
-        float highlight = pow(max(dot(n, toLight), 0.0), 30.0);
-        float rim = pow(1.0 - abs(dot(n, toLight)), 4.0);
+        // Powers by multiplication: cheaper than pow's logarithm and exponential.
+        float d2 = diffuse * diffuse, d4 = d2 * d2, d8 = d4 * d4, d16 = d8 * d8;
+        float highlight = d16 * d8 * d4 * d2;  // to the 30th power
+        float edge = 1.0 - abs(dot(n, toLight));
+        float e2 = edge * edge;
+        float rim = e2 * e2;
         // The colour alone in the light and only the highlight white, so that a pure colour stays pure
         // (the green sphere multiplies the picture beneath by 1 + c: its green doubles there, the other
         // channels keep). The normals turn apart from the surface, so the light often falls on the far

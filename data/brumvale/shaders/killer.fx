@@ -15,12 +15,16 @@ vertex {
     out vec2 uv;
     out vec3 viewPosition;
     out vec3 viewNormal;
+    // The key light's direction: the parameters alone decide it, so it is worked out once a vertex
+    // instead of once a pixel (an arc tangent and a sine).
+    flat out vec3 key;
 
     void vsDepth() {
         gl_Position = matWorldViewProjection * vec4(inPosition.xyz, 1.0);
         uv = vec2(0.0);
         viewPosition = vec3(0.0);
         viewNormal = vec3(0.0);
+        key = vec3(0.0);
     }
 
     // Clip x and y are the camera's x and y times the projection's scales, clip w its depth; the scales
@@ -36,6 +40,8 @@ vertex {
         viewPosition = vec3(gl_Position.xy / scales, gl_Position.w);
         viewNormal = vec3(n.xy / scales, n.w);
         uv = inTexCoord0.xy;
+        float swing = length(LightPosition.xz) > 0.0 ? atan(LightPosition.x, LightPosition.z) : 0.0;
+        key = normalize(vec3(0.8 * sin(swing), 0.55, -0.6));
     }
 }
 
@@ -43,6 +49,7 @@ fragment {
     in vec2 uv;
     in vec3 viewPosition;
     in vec3 viewNormal;
+    flat in vec3 key;
 
     void depthOnly() {
         outColor = vec4(0.0);
@@ -56,11 +63,13 @@ fragment {
         if (facing < -0.02) discard;
         facing = max(facing, 0.0);
 
-        float swing = length(LightPosition.xz) > 0.0 ? atan(LightPosition.x, LightPosition.z) : 0.0;
-        vec3 key = normalize(vec3(0.8 * sin(swing), 0.55, -0.6));
         float diffuse = max(dot(n, key), 0.0);
-        float highlight = pow(max(dot(n, normalize(key + toEye)), 0.0), 40.0);
-        float rim = pow(1.0 - facing, 3.0);
+        // Powers by multiplication: cheaper than pow's logarithm and exponential.
+        float h = max(dot(n, normalize(key + toEye)), 0.0);
+        float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h32 = h8 * h8 * h8 * h8;
+        float highlight = h32 * h8;  // to the 40th power
+        float edge = 1.0 - facing;
+        float rim = edge * edge * edge;
 
         vec3 surface = texture(tex0, uv).rgb;
         vec3 light = vec3(0.16, 0.10, 0.30) + 0.55 * facing + vec3(1.0, 0.78, 0.55) * 0.7 * diffuse;

@@ -35,15 +35,21 @@ fragment {
         return (n - 0.5) / 255.0;
     }
 
-    void sky() {
+    // A backdrop (the case of an orthographic projection) darkens towards its corners, so the middle of
+    // the screen draws the eye, and stays low under the glyph cloud that glows over it.
+    void backdrop() {
         vec4 t = texture(tex0, uv);
-        // A backdrop darkens towards its corners, so the middle of the screen draws the eye, and stays
-        // low under the glyph cloud that glows over it.
         float vignette = level * (1.0 - 0.35 * dot(screen * vec2(0.8, 1.0), screen * vec2(0.8, 1.0)));
         outColor = vec4(t.rgb * vignette + dither(), clamp(t.a * alpha, 0.0, 1.0));
+    }
+
+    // The dome, in perspective, as its picture has it.
+    void dome() {
+        vec4 t = texture(tex0, uv);
+        outColor = vec4(t.rgb + dither(), clamp(t.a * alpha, 0.0, 1.0));
     }
 }
 
 technique Sky {
-    pass 0 { vertex = vs; fragment = sky; }
+    pass 0 { vertex = vs; fragment = backdrop when orthographic(matWorldViewProjection), dome; }
 }
