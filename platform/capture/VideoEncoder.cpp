@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/capture/Yuv420.h"
 #include "platform/quit/QuitRequest.h"
 #include "platform/text/CNumbers.h"
 
@@ -19,6 +20,7 @@ namespace platform::capture {
 namespace {
 
 std::vector<std::string> encoderArguments(const VideoSettings& s) {
+    // The frames arrive as YUV 4:2:0 (Yuv420.h), so the encoder takes them as they are.
     std::vector<std::string> args = {
         "ffmpeg",
         "-hide_banner",
@@ -28,7 +30,7 @@ std::vector<std::string> encoderArguments(const VideoSettings& s) {
         "-f",
         "rawvideo",
         "-pix_fmt",
-        "rgba",
+        "yuv420p",
         "-s",
         std::to_string(s.width) + "x" + std::to_string(s.height),
         "-r",
@@ -123,6 +125,7 @@ bool VideoEncoder::open(const VideoSettings& settings, std::string* error) {
     child_ = child;
     pipe_ = fds[1];
     framesWritten_ = 0;
+    frame_.resize(yuv420Bytes(settings.width, settings.height));
     quit::setEmergencyChild(child);
     return true;
 }
@@ -132,13 +135,14 @@ bool VideoEncoder::writeFrame(const uint8_t* rgba, std::string* error) {
         *error = "the video encoder is not running";
         return false;
     }
-    size_t remaining = static_cast<size_t>(settings_.width) * settings_.height * 4;
-    const uint8_t* cursor = rgba;
+    rgbaToYuv420(rgba, settings_.width, settings_.height, frame_.data());
+    size_t remaining = frame_.size();
+    const uint8_t* cursor = frame_.data();
     int idleWaits = 0;  // waits in a row in which the encoder took nothing
     while (remaining > 0) {
         // A quit request stops before a frame, or within a few waits when the encoder has stalled inside
         // one; a frame the encoder keeps taking is finished, so a kept video ends on a whole frame.
-        if (quit::requestedSignal() != 0 && (cursor == rgba || idleWaits >= 3)) {
+        if (quit::requestedSignal() != 0 && (cursor == frame_.data() || idleWaits >= 3)) {
             *error = "interrupted by " + quit::signalName(quit::requestedSignal());
             return false;
         }
