@@ -118,7 +118,7 @@ void FrameCapture::writerLoop() {
         if (handedOverFrame_ < 0) return;
         const long frame = handedOverFrame_;
         lock.unlock();
-        const bool written = writeFrame(frame, handedOver_.data());
+        const bool written = writeFrame(frame, handedOver_);
         lock.lock();
         if (!written) writeFailed_ = true;
         handedOverFrame_ = -1;
@@ -143,7 +143,14 @@ void FrameCapture::stopWriter() {
     stopWriter_ = false;
 }
 
+void FrameCapture::unmapWritten() {
+    if (mappedForWriter_) mappedForWriter_->unmap();
+    mappedForWriter_ = nullptr;
+    handedOver_ = nullptr;
+}
+
 void FrameCapture::releaseReadbacks() {
+    unmapWritten();
     for (platform::device::Readback*& readback : readbacks_) platform::device::releaseAndClear(readback);
     inFlight_ = -1;
 }
@@ -160,8 +167,10 @@ bool FrameCapture::capture(long frame) {
         }
         return writeFrame(frame, pixels.rgba.data());
     }
-    // The frame before last is written by now, or its failure is known.
-    if (!waitForWriter()) return false;
+    // The frame before last is written by now, or its failure is known, and its read-back is free.
+    const bool written = waitForWriter();
+    unmapWritten();
+    if (!written) return false;
     platform::device::Readback*& slot = readbacks_[frame % 2];
     if (!slot && failed(device->createReadback(settings_.width, settings_.height, &slot))) {
         slot = nullptr;
@@ -173,9 +182,9 @@ bool FrameCapture::capture(long frame) {
         failure_ = "cannot read back frame " + std::to_string(frame);
         return false;
     }
-    const bool written = writeInFlight();
+    const bool handedOver = writeInFlight();
     inFlight_ = frame;
-    return written;
+    return handedOver;
 }
 
 bool FrameCapture::writeInFlight() {
@@ -188,16 +197,17 @@ bool FrameCapture::writeInFlight() {
         failure_ = "cannot read back frame " + std::to_string(frame);
         return false;
     }
-    // Only the writer thread reads the buffer between a hand-over and the wait for it.
-    if (!waitForWriter()) {
+    const bool written = waitForWriter();
+    unmapWritten();
+    if (!written) {
         readback->unmap();
         return false;
     }
-    handedOver_.assign(rgba, rgba + size_t(settings_.width) * settings_.height * 4);
-    readback->unmap();
     if (!writer_.joinable()) writer_ = std::thread(&FrameCapture::writerLoop, this);
     {
         std::lock_guard<std::mutex> lock(writerMutex_);
+        handedOver_ = rgba;
+        mappedForWriter_ = readback;
         handedOverFrame_ = frame;
     }
     writerChanged_.notify_all();
@@ -264,7 +274,7 @@ int FrameCapture::finish(Ending ending, int signal, bool keepPartial) {
     // The last frame drawn is still on its way: a complete capture writes it (a failed write makes it a
     // failed capture); one that did not complete leaves it, as it would a frame not yet drawn.
     if (ending == Ending::Complete && (!writeInFlight() || !waitForWriter())) ending = Ending::Failed;
-    stopWriter();
+    stopWriter();  // after the frame handed over is written, so its read-back can be released
     releaseReadbacks();
     if (frames_ > 0) reportProgress(frames_ - 1, true);
     const char* target = settings_.path.c_str();

@@ -11,7 +11,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "platform/capture/VideoEncoder.h"
 #include "platform/device/Resource.h"
@@ -63,6 +62,8 @@ class FrameCapture {
     bool writeInFlight();
     // Waits until the writer has written the frame handed to it; false if that write failed.
     bool waitForWriter();
+    // Once the writer is done with it, gives the read-back it wrote from back to the device.
+    void unmapWritten();
     void stopWriter();
     void writerLoop();
     bool writeFrame(long frame, const uint8_t* rgba);
@@ -86,8 +87,11 @@ class FrameCapture {
     std::thread writer_;
     std::mutex writerMutex_;
     std::condition_variable writerChanged_;
-    std::vector<uint8_t> handedOver_;  // the frame the writer writes
-    long handedOverFrame_ = -1;        // its number while the writer has it; -1: the writer is idle
+    // The writer reads the frame where the device mapped it, so it is not copied again; the read-back
+    // stays mapped until the writer is done and the drawing thread unmaps it.
+    const uint8_t* handedOver_ = nullptr;
+    platform::device::Readback* mappedForWriter_ = nullptr;
+    long handedOverFrame_ = -1;  // its number while the writer has it; -1: the writer is idle
     bool writeFailed_ = false;
     bool stopWriter_ = false;
     std::chrono::steady_clock::time_point started_, lastReport_;

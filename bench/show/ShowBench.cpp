@@ -4,7 +4,8 @@
 // grouped by scene and by filter, with the heap allocations and file opens each frame makes; and the
 // start-up time to the first frame. With --capture every frame is also read back and encoded, as
 // `show --capture` does, into a temporary video that is removed afterwards, and the same frames are drawn
-// alone in a pass before it and one after it, so that the capture is measured against drawing alone.
+// alone in a pass before it and one after it, so that the capture is measured against drawing alone
+// (neither with the GPU timers or the probes: a capture's frames have their wall and CPU time only).
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -206,10 +207,9 @@ struct FrameRecord {
     double workMs = 0;  // CPU time of every thread of the process (the rasteriser's included)
     uint64_t allocations = 0, fileOpens = 0;              // the engine's
     uint64_t driverAllocations = 0, driverFileOpens = 0;  // inside device calls
-    bool gpuKnown = false;
-    double particleScreens = 0;                // particle frames: the screens the quads cover
-    double sceneWorkMs = 0, postWorkMs = 0;    // CPU of all threads, the scene and the rest
-    double sceneLimitMs = 0, postLimitMs = 0;  // the same drawing at the machine's limit
+    double particleScreens = 0;                           // particle frames: the screens the quads cover
+    double sceneWorkMs = 0, postWorkMs = 0;               // CPU of all threads, the scene and the rest
+    double sceneLimitMs = 0, postLimitMs = 0;             // the same drawing at the machine's limit
 };
 
 // Reads a frame's GPU times once its work is done.
@@ -220,7 +220,6 @@ void collectGpu(FrameRecord& record, const FrameTimers& timers, bool hadScene) {
     if (!hadScene) timers.scene->elapsed(&post, true);
     record.sceneGpuMs = scene / 1e6;
     record.postGpuMs = post / 1e6;
-    record.gpuKnown = true;
 }
 
 struct Group {
@@ -241,12 +240,13 @@ void printRow(const std::string& name, const Group& g, bool capture) {
     bench::Summary f = bench::summarize(g.frame), e = bench::summarize(g.engine), u = bench::summarize(g.gpu),
                    c = bench::summarize(g.capture), w = bench::summarize(g.stageWork),
                    l = bench::summarize(g.stageLimit), r = bench::summarize(g.ratio);
-    std::printf("%-21s %6zu  %6.1f %6.1f %7.1f  %6.3f %6.3f %7.3f  %6.1f %6.1f %7.1f  ", name.c_str(),
-                g.frame.size(), f.median, f.p95, f.worst, e.median, e.p95, e.worst, u.median, u.p95, u.worst);
+    std::printf("%-21s %6zu  %6.1f %6.1f %7.1f  %6.3f %6.3f %7.3f  ", name.c_str(), g.frame.size(), f.median,
+                f.p95, f.worst, e.median, e.p95, e.worst);
+    // A capture's frames are not timed on the GPU, as the passes alone it is compared with are not.
     if (capture)
-        std::printf("%-6s ", "-");
+        std::printf("%-21s  %-6s ", "-", "-");
     else
-        std::printf("%6.1f ", w.median);
+        std::printf("%6.1f %6.1f %7.1f  %6.1f ", u.median, u.p95, u.worst, w.median);
     if (g.ratio.empty())
         std::printf("%-6s %-5s", "-", "-");
     else if (capture)
@@ -400,13 +400,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Three frames of timers in flight: a capture reads its GPU times two frames late, so it never waits.
-    FrameTimers rings[3];
-    for (FrameTimers& t : rings) {
-        inner->createGpuTimer(&t.scene);
-        inner->createGpuTimer(&t.post);
-    }
-    bool hadScene[3] = {false, false, false};
+    FrameTimers timers;
+    inner->createGpuTimer(&timers.scene);
+    inner->createGpuTimer(&timers.post);
     std::vector<FrameRecord> records;
     platform::device::Pixels firstPixels;
     std::function<float()> seconds = [&timer] { return timer.seconds(); };
@@ -463,10 +459,26 @@ int main(int argc, char** argv) {
         record.part = app::selectorValue(tracks.part->getValue(row));
         record.filter = app::selectorValue(tracks.filter->getValue(row));
         record.gradient = app::selectorValue(tracks.gradient->getValue(row));
-        const size_t slot = size_t(index % 3);
-        currentTimers = &rings[slot];
+        if (settings.capture) {
+            // Drawn as the passes alone draw it, without the GPU timers and probes: the capture is all
+            // the two differ by.
+            const auto start = Clock::now();
+            const double cpuStart = processCpuMs();
+            app::drawFrame(tracks, row, seconds);
+            gfx::device->present();
+            const auto submitted = Clock::now();
+            capture.capture(index);
+            record.captureMs = msBetween(submitted, Clock::now());
+            record.frameMs = msBetween(previousStart, start);
+            record.workMs = cpuStart - previousCpu;
+            previousCpu = cpuStart;
+            previousStart = start;
+            records.push_back(record);
+            continue;
+        }
+        currentTimers = &timers;
         sceneTimed = false;
-        rings[slot].scene->begin();
+        timers.scene->begin();
 
         const bench::ProbeCounts before = bench::probeCounts();
         const uint64_t insideBefore = timed->insideNanoseconds();
@@ -482,8 +494,7 @@ int main(int argc, char** argv) {
             record.particleScreens =
                 particleCoverage(tracks.flash->getValue(row), core::DisplaySettings.screenWidth,
                                  core::DisplaySettings.screenHeight);
-        (sceneTimed ? rings[slot].post : rings[slot].scene)->end();
-        hadScene[slot] = sceneTimed;
+        (sceneTimed ? timers.post : timers.scene)->end();
 
         const double inside = (timed->insideNanoseconds() - insideBefore) / 1e6;
         record.engineMs = msBetween(start, submitted) - inside - timerCallMs;
@@ -493,26 +504,15 @@ int main(int argc, char** argv) {
         record.fileOpens = after.fileOpens - before.fileOpens;
         record.driverAllocations = after.driverAllocations - before.driverAllocations;
         record.driverFileOpens = after.driverFileOpens - before.driverFileOpens;
-        if (settings.capture) {
-            capture.capture(index);
-            record.captureMs = msBetween(submitted, Clock::now());
-            record.frameMs = msBetween(previousStart, start);
-            record.workMs = cpuStart - previousCpu;
-            previousCpu = cpuStart;
-            previousStart = start;
-            if (index >= 2)
-                collectGpu(records[size_t(index - 2)], rings[(index - 2) % 3], hadScene[(index - 2) % 3]);
-        } else {
-            collectGpu(record, rings[slot], sceneTimed);
-            record.frameMs = msBetween(start, Clock::now());
-            const double cpuEnd = processCpuMs();
-            record.workMs = cpuEnd - cpuStart;
-            record.sceneWorkMs = sceneTimed ? sceneCpuMs - cpuStart : 0.0;
-            record.postWorkMs = sceneTimed ? cpuEnd - sceneCpuMs : record.workMs;
-        }
+        collectGpu(record, timers, sceneTimed);
+        record.frameMs = msBetween(start, Clock::now());
+        const double cpuEnd = processCpuMs();
+        record.workMs = cpuEnd - cpuStart;
+        record.sceneWorkMs = sceneTimed ? sceneCpuMs - cpuStart : 0.0;
+        record.postWorkMs = sceneTimed ? cpuEnd - sceneCpuMs : record.workMs;
         if (index == 0 && !settings.warm) firstFrameMs = msBetween(mainStart, Clock::now());
         records.push_back(record);
-        if (settings.trace && !settings.capture)
+        if (settings.trace)
             std::printf(
                 "frame %6ld  %7.3f s  scene %d  filter %d  overlay %d  frame %7.2f  driver %7.2f  "
                 "GPU %7.2f + %7.2f  CPU all %7.2f  particles %.1f screens\n",
@@ -520,8 +520,6 @@ int main(int argc, char** argv) {
                 record.frameMs, record.driverMs, record.sceneGpuMs, record.postGpuMs, record.workMs,
                 record.particleScreens);
     }
-    for (size_t i = 0; i < records.size(); ++i)
-        if (!records[i].gpuKnown) collectGpu(records[i], rings[i % 3], hadScene[i % 3]);
 
     int status = 0;
     double encoderCpuMs = 0.0, captureCpuMs = 0.0;
@@ -586,6 +584,10 @@ int main(int argc, char** argv) {
         sceneTimed = false;
         app::drawFrame(tracks, row, seconds, timedScenes);
         FrameRecord& r = records[size_t(index)];
+        if (settings.capture && r.part == 3)
+            r.particleScreens =
+                particleCoverage(tracks.flash->getValue(row), core::DisplaySettings.screenWidth,
+                                 core::DisplaySettings.screenHeight);
         r.sceneLimitMs = sceneTimed ? coverage.cost(0) : 0.0;
         r.postLimitMs = coverage.cost(1) + (sceneTimed ? 0.0 : coverage.cost(0));
         if (r.part == 3) r.sceneLimitMs += r.particleScreens * particleLimitPerScreen;
@@ -707,10 +709,8 @@ int main(int argc, char** argv) {
             encoderCpuMs / frames, aloneMs / frames, wallMs / frames);
     }
 
-    for (FrameTimers& t : rings) {
-        t.scene->release();
-        t.post->release();
-    }
+    timers.scene->release();
+    timers.post->release();
     syncDevice.reset();
     platform::audio::freeStream(stream);
     platform::audio::shutdown();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform::capture {
 
@@ -31,8 +32,8 @@ class VideoEncoder {
 
     // Starts the encoder. False, with a sentence in `error`, when ffmpeg cannot be started.
     bool open(const VideoSettings& settings, std::string* error);
-    // One frame of width x height RGBA8 pixels, top row first. False, with `error`, once the encoder has
-    // gone, or when a quit is requested while the encoder does not take the frame.
+    // One frame of width x height RGBA8 pixels, top row first, sent as YUV 4:2:0. False, with `error`,
+    // once the encoder has gone, or when a quit is requested while the encoder does not take the frame.
     bool writeFrame(const uint8_t* rgba, std::string* error);
     // Ends the stream and waits for the encoder. False, with `error`, when it did not finish cleanly.
     bool close(std::string* error);
@@ -46,6 +47,7 @@ class VideoEncoder {
     pid_t child_ = -1;  // the encoder process while it runs
     int pipe_ = -1;     // its standard input
     uint64_t framesWritten_ = 0;
+    std::vector<uint8_t> frame_;  // the frame being written, converted
 };
 
 }  // namespace platform::capture

@@ -357,10 +357,10 @@ TEST(SignalE2e, StalledEncoderEndsWithinASecondOfSigterm) {
 
     const std::string out = place.data.path("out.txt"), err = place.data.path("err.txt");
     e2e::ChildProcess show({SHOW_PROGRAM, "--data", place.data.path(), "--capture", place.work + "/stall.mp4",
-                            "--end", "5", "--fps", "10", "--mode", "64x64"},
+                            "--end", "5", "--fps", "10", "--mode", "640x360"},
                            {"PATH=" + bin + ":" + std::getenv("PATH")}, out, err);
     ASSERT_TRUE(show.started());
-    // Four frames fill the pipe; then every write waits on the encoder.
+    // Three or four of the ten frames fill the pipe; then every write waits on the encoder.
     ASSERT_TRUE(waitFor([&] { return fs::exists(pidFile) && namesIn(place.work).size() == 1; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(show.running()) << e2e::readFile(err);
