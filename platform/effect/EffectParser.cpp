@@ -17,6 +17,9 @@ struct Token {
     int line = 0;
 };
 
+// The most functions a stage of a pass may choose from.
+constexpr size_t kMaxCases = 8;
+
 class Parser {
   public:
     Parser(const std::string& text, const std::string& path) : text_(text), path_(path) {}
@@ -438,6 +441,12 @@ class Parser {
                 if (!parseCondition(&c.condition)) return false;
             }
             cases->push_back(c);
+            // Every pair of a vertex and a fragment case is a program compiled at load: a few cases a
+            // stage is what a pass needs, and a bound keeps a hostile file from asking for thousands.
+            if (cases->size() > kMaxCases) {
+                fail(t.line, "'" + stage + "' has more than " + std::to_string(kMaxCases) + " cases");
+                return false;
+            }
             t = peek();
             if (!(t.kind == Token::Punct && t.text == ",")) {
                 if (conditional) {

@@ -197,6 +197,9 @@ TEST(EffectParser, ReportsErrorsWithFileAndLine) {
          "'m' is not one"},
         {"technique A { pass 0 { vertex = v;\n fragment = a when t < 1, b; } }\ntexture t;\n", 2,
          "'t' is not one"},
+        {"float f;\ntechnique A { pass 0 { vertex = v; fragment = a when f < 0, a when f < 1, a when f < 2,\n"
+         " a when f < 3, a when f < 4, a when f < 5, a when f < 6, a when f < 7, a when f < 8, b; } }\n",
+         3, "'fragment' has more than 8 cases"},
         {"", 1, "the file is empty"},
         {"\n// nothing yet\n\n", 1, "the file is empty"},
     };
